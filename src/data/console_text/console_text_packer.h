@@ -1,0 +1,21 @@
+// Packs console_text.txt, the readable form of what the intro prints on the
+// console, into the ConsoleText bytes: the start-up error line, then the 23
+// lines of the closing text with their LF CR breaks and the final '$'.
+//
+// The file holds 24 lines: the error line, then the closing lines as they
+// appear on screen, in UTF-8 (rules may be drawn with ─ and ═).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace console_text {
+
+// Throws pack::Error naming the line for any broken layout rule.
+std::vector<uint8_t> pack_bytes(const std::string& source);
+
+// The C++ source that defines ConsoleText.
+std::string generate(const std::string& source);
+
+}  // namespace console_text
