@@ -1,0 +1,4 @@
+// Where the intro begins.
+#pragma once
+
+extern "C" void intro_main();

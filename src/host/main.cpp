@@ -1,0 +1,21 @@
+#include <cstdio>
+#include <string>
+
+#include "host/headless.h"
+#include "host/options.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = host::parse_options(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(host::usage_text(), stdout);
+    return 0;
+  }
+  if (options->headless) return host::run_headless(*options);
+  std::fprintf(stderr, "stormharbour: the window player is not built yet; use --headless --frames N\n");
+  return 1;
+}

@@ -1,0 +1,68 @@
+// The pc/ interface on the emulated machine: every call goes to the current
+// machine.
+#include "pc/bios.h"
+#include "pc/cpu.h"
+#include "pc/dos.h"
+#include "pc/emulated/machine.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+
+#include <string>
+
+namespace pc {
+
+namespace {
+emulated::Machine& m() { return *emulated::current_machine(); }
+}  // namespace
+
+uint8_t in8(uint16_t port) { return m().in8(port); }
+void out8(uint16_t port, uint8_t value) { m().out8(port, value); }
+
+uint8_t video_read(uint16_t offset) { return m().vga.read(offset); }
+void video_write(uint16_t offset, uint8_t value) { m().vga.write(offset, value); }
+void video_write_word(uint16_t offset, uint16_t value) {
+  m().vga.write(offset, static_cast<uint8_t>(value));
+  m().vga.write(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+}
+
+uint8_t work_read(uint16_t offset) { return m().work[offset]; }
+void work_write(uint16_t offset, uint8_t value) { m().work[offset] = value; }
+
+void bios_set_video_mode(uint8_t mode) { m().set_video_mode(mode); }
+uint8_t bios_display_code() { return m().display_code; }
+uint16_t bios_read_key() { return m().read_key(); }
+uint16_t bios_keyboard_head() { return m().keyboard.head; }
+uint16_t bios_keyboard_tail() { return m().keyboard_tail(); }
+
+void dos_print(const char* text) { m().print(text); }
+void dos_exit(uint8_t code) { m().exit(code); }
+FarPointer dos_get_vector(uint8_t number) {
+  std::lock_guard<std::recursive_mutex> hold(m().lock);
+  m().record_service("get vector " + std::to_string(number));
+  return m().vectors[number];
+}
+void dos_set_vector(uint8_t number, FarPointer handler) {
+  std::lock_guard<std::recursive_mutex> hold(m().lock);
+  m().record_service("set vector " + std::to_string(number));
+  m().vectors[number] = handler;
+}
+void dos_set_time(uint8_t hours, uint8_t minutes, uint8_t seconds, uint8_t hundredths) {
+  m().record_service("set time");
+  const bool accepted = hours < 24 && minutes < 60 && seconds < 60 && hundredths < 100;
+  m().clock_requests.push_back({true, {hours, minutes, seconds, hundredths}, {}, accepted});
+}
+void dos_set_date(uint16_t year, uint8_t month, uint8_t day) {
+  m().record_service("set date");
+  const bool accepted = year >= 1980 && year <= 2099 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+  m().clock_requests.push_back({false, {}, {year, month, day}, accepted});
+}
+
+void interrupts_off() { m().interrupts_off(); }
+void interrupts_on() { m().interrupts_on(); }
+FarPointer interrupt_handler(void (*handler)()) { return m().interrupt_handler(handler); }
+void idle() { m().idle_handler(); }
+uint16_t program_segment() { return m().program_segment; }
+// The native machine has no segments to move the stack between.
+void move_stack_to_work_segment() { m().stack_moved = true; }
+
+}  // namespace pc

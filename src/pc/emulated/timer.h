@@ -1,0 +1,44 @@
+// Timer channel 0 of the 8253/8254 and the 8259's view of IRQ 0.
+#pragma once
+
+#include <cstdint>
+
+namespace emulated {
+
+constexpr uint32_t kPitHz = 1193182;
+
+class Pit {
+ public:
+  void control(uint8_t value);
+  // A write to port 0x40 at machine time `now`; a complete count starts a
+  // new period from that moment.
+  void count(uint8_t value, uint64_t now);
+
+  uint32_t period() const { return divisor_ == 0 ? 65536u : divisor_; }
+  uint16_t divisor() const { return divisor_; }
+  uint8_t mode_control() const { return control_; }
+
+  uint64_t next_tick = 65536;
+
+ private:
+  uint8_t control_ = 0x36;
+  uint16_t divisor_ = 0;
+  uint8_t low_byte_ = 0;
+  bool high_byte_next_ = false;
+};
+
+class Pic {
+ public:
+  void command(uint8_t value) {
+    if (value == 0x20) {
+      in_service = false;
+      ++end_of_interrupts;
+    }
+  }
+  bool in_service = false;
+  // A tick that fell due while the previous one was not yet acknowledged.
+  bool request_pending = false;
+  uint64_t end_of_interrupts = 0;
+};
+
+}  // namespace emulated

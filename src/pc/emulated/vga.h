@@ -1,0 +1,69 @@
+// The VGA as the intro drives it: four 64 KB planes with their latches, the
+// sequencer, the graphics controller's write and read logic, the attribute
+// controller and the DAC. The picture is computed through the same registers
+// a real card uses: plane bits -> Color Plane Enable -> palette register ->
+// Mode Control / Color Select -> DAC.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace emulated {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kBytesPerRow = 80;
+
+// A picture as the host shows it: one 4-bit pixel value per pixel, and the
+// colour (8 bits a channel) that the card shows for each of the 16 values.
+struct Picture {
+  std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  std::array<std::array<uint8_t, 3>, 16> palette{};
+};
+
+// A 6-bit DAC value on an 8-bit channel.
+constexpr uint8_t widen_dac(uint8_t value) {
+  return static_cast<uint8_t>(value * 4 + value / 16);
+}
+
+class Vga {
+ public:
+  Vga();
+
+  // What BIOS mode 11h leaves behind.
+  void set_mode_11h();
+
+  uint8_t read(uint16_t offset);
+  void write(uint16_t offset, uint8_t value);
+
+  void port_write(uint16_t port, uint8_t value);
+  // Ports the VGA does not answer read as 0xFF, like an empty bus.
+  uint8_t port_read(uint16_t port);
+
+  // The 6-bit DAC colour shown for 4-bit pixel value v.
+  std::array<uint8_t, 3> shown_colour(uint8_t v) const;
+  void render(Picture& picture) const;
+
+  std::array<std::array<uint8_t, 65536>, 4> planes{};
+  std::array<uint8_t, 4> latches{};
+  std::array<uint8_t, 5> sequencer{};
+  std::array<uint8_t, 9> graphics{};
+  std::array<uint8_t, 0x15> attribute{};
+  std::array<std::array<uint8_t, 3>, 256> dac{};
+  uint8_t sequencer_index = 0;
+  uint8_t graphics_index = 0;
+  // The attribute address register: index in bits 4-0, the palette address
+  // source in bit 5.
+  uint8_t attribute_address = 0x20;
+  bool attribute_flip_flop_data = false;
+  uint8_t dac_write_index = 0;
+  uint8_t dac_read_index = 0;
+  uint8_t dac_component = 0;
+  uint8_t miscellaneous_output = 0;
+  bool retrace_phase = false;
+
+ private:
+  uint8_t write_plane(int plane, uint8_t value) const;
+};
+
+}  // namespace emulated
