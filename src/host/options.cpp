@@ -10,56 +10,116 @@ namespace {
 
 constexpr long kFramesPerSecond = 50;
 
-std::optional<long> parse_count(const char* text, long per_unit) {
+std::optional<long> parse_count(const char* text, long per_unit, long limit) {
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < 1 || value > 100000000 / per_unit) return std::nullopt;
+  if (errno != 0 || end == text || *end != '\0' || value < 1 || value > limit / per_unit) return std::nullopt;
   return value * per_unit;
+}
+
+bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 }  // namespace
 
 const char* usage_text() {
   return "Usage: stormharbour [options]\n"
-         "Runs the StormHarbour BBS intro on an emulated PC. Any key ends it.\n"
+         "Runs the StormHarbour BBS intro on an emulated PC, in a window with sound.\n"
+         "Any key ends it; closing the window or Ctrl+C ends it the same way.\n"
          "\n"
-         "  --headless          run without a window or audio device, on a virtual\n"
-         "                      clock, as fast as possible; needs --frames or --seconds\n"
-         "  --frames N          headless: run exactly N frames (50 a second), then\n"
-         "                      press a key\n"
-         "  --seconds S         headless: the same as --frames 50*S\n"
-         "  --screenshot F.png  write the last frame's picture as a 16-colour PNG\n"
-         "  --help              show this text\n";
+         "Window:\n"
+         "  --scale N            show the picture N times enlarged (default: the\n"
+         "                       largest whole factor that fits the desktop)\n"
+         "  --fullscreen         start in full screen (Alt+Enter or F11 toggles;\n"
+         "                       Ctrl+F5 saves a screenshot)\n"
+         "  --no-sound           run silently, without an audio device\n"
+         "\n"
+         "Headless:\n"
+         "  --headless           no window, no audio device: a virtual clock, as fast\n"
+         "                       as possible; needs --frames or --seconds\n"
+         "  --frames N           run exactly N frames (50 a second), then press a key\n"
+         "  --seconds S          the same as --frames 50*S\n"
+         "  --screenshot F.png   write the last frame's picture as a 16-colour PNG\n"
+         "\n"
+         "Sound and captures (headless or in the window):\n"
+         "  --wav F.wav          write the mixed sound (16-bit stereo PCM)\n"
+         "  --midi-capture F.mid write what the MPU-401 received as a Standard MIDI File\n"
+         "  --opl-capture F.dro  write every OPL2 register write as a DOSBox raw OPL file\n"
+         "  --video F.mp4|F.gif  record picture and sound through ffmpeg\n"
+         "  --opl CORE           OPL2 emulator core: nuked (default), dosbox or mame\n"
+         "  --midi TARGET        General MIDI target: synth (default, FluidSynth), none\n"
+         "                       (no MPU-401 at all), or an ALSA sequencer port such as\n"
+         "                       128:0\n"
+         "  --soundfont F.sf2    the sound font for the synth (default: the system's\n"
+         "                       General MIDI sound font)\n"
+         "\n"
+         "  --help               show this text\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    auto value = [&](const char* name) -> const char* {
+    auto value = [&]() -> const char* {
       if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
+        error = std::string(arg) + " needs a value";
         return nullptr;
       }
       return argv[++i];
+    };
+    auto text_option = [&](std::string& target) {
+      const char* text = value();
+      if (!text) return false;
+      target = text;
+      return true;
     };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--frames" || arg == "--seconds") {
-      const char* text = value(argv[i]);
+      const char* text = value();
       if (!text) return std::nullopt;
-      options.frames = parse_count(text, arg == "--frames" ? 1 : kFramesPerSecond);
+      options.frames = parse_count(text, arg == "--frames" ? 1 : kFramesPerSecond, 100000000);
       if (!options.frames) {
         error = std::string(arg) + " needs a whole number above 0, not '" + text + "'";
         return std::nullopt;
       }
-    } else if (arg == "--screenshot") {
-      const char* text = value("--screenshot");
+    } else if (arg == "--scale") {
+      const char* text = value();
       if (!text) return std::nullopt;
-      options.screenshot = text;
+      const auto scale = parse_count(text, 1, 16);
+      if (!scale) {
+        error = std::string("--scale needs a whole number from 1 to 16, not '") + text + "'";
+        return std::nullopt;
+      }
+      options.scale = static_cast<int>(*scale);
+    } else if (arg == "--screenshot") {
+      if (!text_option(options.screenshot)) return std::nullopt;
+    } else if (arg == "--wav") {
+      if (!text_option(options.wav)) return std::nullopt;
+    } else if (arg == "--midi-capture") {
+      if (!text_option(options.midi_capture)) return std::nullopt;
+    } else if (arg == "--opl-capture") {
+      if (!text_option(options.opl_capture)) return std::nullopt;
+    } else if (arg == "--video") {
+      if (!text_option(options.video)) return std::nullopt;
+      if (!ends_with(options.video, ".mp4") && !ends_with(options.video, ".gif")) {
+        error = "--video writes .mp4 or .gif files, not '" + options.video + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--opl") {
+      if (!text_option(options.opl_core)) return std::nullopt;
+    } else if (arg == "--midi") {
+      if (!text_option(options.midi_target)) return std::nullopt;
+    } else if (arg == "--soundfont") {
+      if (!text_option(options.soundfont)) return std::nullopt;
+    } else if (arg == "--no-sound") {
+      options.no_sound = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
     } else {
       error = "unknown option '" + std::string(arg) + "' (see --help)";
       return std::nullopt;
@@ -67,6 +127,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
   }
   if (options.headless && !options.frames && !options.help) {
     error = "--headless needs a length: --frames N or --seconds S";
+    return std::nullopt;
+  }
+  if (!options.headless && options.frames) {
+    error = "--frames and --seconds go with --headless";
     return std::nullopt;
   }
   return options;

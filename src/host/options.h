@@ -11,6 +11,20 @@ struct Options {
   bool headless = false;
   std::optional<long> frames;  // --frames, or --seconds times 50
   std::string screenshot;      // PNG of the last frame
+
+  // Sound and its captures.
+  std::string wav;           // mixed sound of the run
+  std::string midi_capture;  // what the MPU-401 received, as a Standard MIDI File
+  std::string opl_capture;   // every OPL2 register write, as a DOSBox raw OPL capture
+  std::string opl_core = "nuked";  // nuked, dosbox, mame
+  std::string midi_target = "synth";  // synth, none, or an ALSA sequencer port
+  std::string soundfont;     // empty: the system's General MIDI sound font
+  bool no_sound = false;
+
+  // The window.
+  int scale = 0;  // 0: the largest whole factor that fits the desktop
+  bool fullscreen = false;
+  std::string video;  // .mp4 or .gif
 };
 
 // Parses the arguments; on a bad one, returns nothing and sets `error` to a

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything (installing what it needs) and runs every test: the
+# normal build, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the intro's sources built for real mode.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+jobs=$(nproc)
+
+echo "== build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== build and test with sanitizers"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTORMHARBOUR_SANITIZE=ON \
+  -DSTORMHARBOUR_BENCH=OFF > /dev/null
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== the intro's sources for a 16-bit real-mode PC"
+tools/dos_compile_check.sh build
