@@ -4,17 +4,32 @@
 #include <memory>
 
 #include "frame/entry.h"
-#include "host/png_writer.h"
+#include "host/screenshot_output.h"
 #include "host/stop_signals.h"
-#include "pc/emulated/machine.h"
 #include "screen/screen_mode.h"
 
 namespace host {
 
 int run_headless(const Options& options) {
   auto machine = std::make_unique<emulated::Machine>();
-  auto last_picture = std::make_unique<emulated::Picture>();
-  bool have_picture = false;
+  HeadlessRun run{*machine, options, {}, {}, {}};
+  if (!options.screenshot.empty()) attach_screenshot(run, options.screenshot);
+
+  auto picture = std::make_unique<emulated::Picture>();
+  auto frame_ended = [&](bool last) {
+    if (machine->video_mode != kGraphicsMode) return;
+    if (run.frame_ended.empty() && !(last && !run.last_frame.empty())) return;
+    machine->vga.render(*picture);
+    for (auto& hook : run.frame_ended) hook(*picture);
+    if (last)
+      for (auto& hook : run.last_frame) hook(*picture);
+  };
+  // In render mode a frame wait is exactly one tick.
+  machine->idle_handler = [&] {
+    frame_ended(false);
+    machine->run_until_next_tick();
+  };
+  machine->before_mode_set = [&](uint8_t) { frame_ended(true); };
 
   // Frame k ends with the k-th look at the keyboard buffer: a key that
   // arrives in the last frame's look ends the run after exactly that frame.
@@ -23,25 +38,15 @@ int run_headless(const Options& options) {
   machine->on_keyboard_poll = [&] {
     if (++polls == frames || take_stop_request()) machine->keyboard.press(emulated::kScanEscape, 0x1B);
   };
-  machine->before_mode_set = [&](uint8_t) {
-    if (machine->video_mode != kGraphicsMode) return;
-    machine->vga.render(*last_picture);
-    have_picture = true;
-  };
 
   catch_stop_signals();
-  const int exit_code = machine->run(intro_main);
+  int exit_code = machine->run(intro_main);
 
-  if (!options.screenshot.empty()) {
-    if (!have_picture) {
-      std::fprintf(stderr, "stormharbour: no picture for %s: the intro never showed one\n",
-                   options.screenshot.c_str());
-      return 1;
-    }
-    const std::string error = write_png(options.screenshot, *last_picture);
+  for (auto& finish : run.finish) {
+    const std::string error = finish();
     if (!error.empty()) {
       std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
-      return 1;
+      exit_code = 1;
     }
   }
   return exit_code;
