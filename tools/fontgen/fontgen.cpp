@@ -1,0 +1,71 @@
+// fontgen [--fonts DIR] [--only GLYPHS] FONT_TXT
+//
+// Developer tool: rasterises the DejaVu outlines into the font's fixed glyph
+// boxes, shades them and writes the art file. With --only, just the named
+// glyphs are made again and every other glyph of the existing file is kept,
+// so hand-finished glyphs survive.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "data/font.h"
+#include "font_text.h"
+#include "font_text_writer.h"
+#include "glyph_recipes.h"
+#include "pack_output.h"
+
+namespace {
+
+std::vector<fontgen::NamedGlyph> kept_glyphs(const std::string& path) {
+  std::vector<fontgen::NamedGlyph> glyphs;
+  for (const font_pack::Glyph& glyph : font_pack::read_font_text(pack::read_file(path))) {
+    glyphs.push_back({glyph.name, glyph.shade});
+  }
+  return glyphs;
+}
+
+int usage(const char* program) {
+  std::fprintf(stderr, "usage: %s [--fonts DIR] [--only GLYPHS] FONT_TXT\n", program);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string font_dir = "/usr/share/fonts/truetype/dejavu";
+  std::string only;
+  std::string output;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--fonts" && i + 1 < argc) {
+      font_dir = argv[++i];
+    } else if (arg == "--only" && i + 1 < argc) {
+      only = argv[++i];
+    } else if (output.empty() && arg.front() != '-') {
+      output = arg;
+    } else {
+      return usage(argv[0]);
+    }
+  }
+  if (output.empty()) return usage(argv[0]);
+  try {
+    std::vector<fontgen::NamedGlyph> glyphs;
+    if (!only.empty()) glyphs = kept_glyphs(output);
+    for (size_t i = 0; i < kGlyphCount; ++i) {
+      const char name = font_pack::kGlyphNames[i];
+      if (!only.empty() && only.find(name) == std::string::npos) continue;
+      fontgen::Shades shades =
+          fontgen::make_glyph(fontgen::recipe_for(name), GlyphWidthTable[i], font_dir);
+      if (only.empty()) {
+        glyphs.push_back({name, shades});
+      } else {
+        glyphs[i].shades = shades;
+      }
+    }
+    pack::write_file_atomically(output, fontgen::font_text(glyphs));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "fontgen: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
