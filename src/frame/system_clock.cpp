@@ -15,7 +15,9 @@ uint8_t read_rtc_bcd(uint8_t reg) {
 
 }  // namespace
 
-// The clock is taken to be in BCD and 24-hour form, as PCs keep it.
+// The clock is taken to be in BCD and 24-hour form, as PCs keep it. The
+// year register holds only the year of the century; DOS takes 1980 to 2099,
+// so 80-99 are 19xx and 00-79 are 20xx.
 void clock_restore() {
   const uint8_t seconds = read_rtc_bcd(0);
   const uint8_t minutes = read_rtc_bcd(2);
@@ -24,5 +26,6 @@ void clock_restore() {
   const uint8_t day = read_rtc_bcd(7);
   const uint8_t month = read_rtc_bcd(8);
   const uint8_t year = read_rtc_bcd(9);
-  pc::dos_set_date(static_cast<uint16_t>(1900 + year), month, day);
+  const uint16_t century = year < 80 ? 2000 : 1900;
+  pc::dos_set_date(static_cast<uint16_t>(century + year), month, day);
 }

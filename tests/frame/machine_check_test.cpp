@@ -1,0 +1,62 @@
+// The two start-up checks and what a failed one leaves behind.
+#include <gtest/gtest.h>
+
+#include "data/console_text.h"
+#include "support/intro_run.h"
+
+namespace {
+
+using testing_support::quiet_machine;
+using testing_support::run_intro;
+
+struct CheckCase {
+  uint16_t program_segment;
+  uint8_t display_code;
+  bool passes;
+};
+
+class MachineCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(MachineCheck, PassesOrPrintsTheErrorThenTheClosingText) {
+  const CheckCase c = GetParam();
+  auto machine = quiet_machine();
+  machine->program_segment = c.program_segment;
+  machine->display_code = c.display_code;
+  const int code = run_intro(*machine, 1);
+  EXPECT_EQ(code, 0);
+  const std::string error_then_closing(StartupErrorText, kStartupErrorTextSize + kClosingTextSize - 1);
+  if (c.passes) {
+    EXPECT_NE(machine->printed, error_then_closing);
+    EXPECT_EQ(machine->printed, std::string(ClosingText, kClosingTextSize - 1));
+  } else {
+    EXPECT_EQ(machine->printed, error_then_closing);
+    // Nothing but the print and the exit: no mode was set.
+    ASSERT_EQ(machine->services.size(), 2u);
+    EXPECT_EQ(machine->services[0].name, "print");
+    EXPECT_EQ(machine->video_mode, 0x03);
+    EXPECT_TRUE(machine->port_log.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MemoryAndDisplay, MachineCheck,
+    ::testing::Values(CheckCase{0x6FFF, 0x08, true}, CheckCase{0x7000, 0x08, false},
+                      CheckCase{0x0F3C, 0x07, true}, CheckCase{0x0F3C, 0x08, true},
+                      CheckCase{0x0F3C, 0x09, true}, CheckCase{0x0F3C, 0x0A, true},
+                      CheckCase{0x0F3C, 0x0B, true}, CheckCase{0x0F3C, 0x0C, true},
+                      CheckCase{0x0F3C, 0x00, false}, CheckCase{0x0F3C, 0x06, false},
+                      CheckCase{0x0F3C, 0x0D, false}));
+
+TEST(MachineCheckOutput, FailureShowsTwentyFourLines) {
+  auto machine = quiet_machine();
+  machine->display_code = 0;
+  std::string shown;
+  machine->console = [&](const std::string& text) { shown += text; };
+  run_intro(*machine, 1);
+  int lines = 0;
+  for (char c : shown) lines += c == '\n';
+  EXPECT_EQ(lines, 24);
+  EXPECT_EQ(shown.rfind("This intro requires 196Kb free and a VGA card.\n", 0), 0u);
+}
+
+}  // namespace

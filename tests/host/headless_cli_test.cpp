@@ -1,0 +1,135 @@
+// The headless program as a user runs it: its output, its exit codes, its
+// files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "data/console_text.h"
+#include "pc/emulated/cp437.h"
+
+namespace {
+
+struct Result {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+Result run(const std::string& arguments) {
+  // ctest runs the cases side by side: every file name carries the pid.
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string id = std::to_string(getpid());
+  const std::string out = (dir / ("stormharbour_cli_out_" + id)).string();
+  const std::string err = (dir / ("stormharbour_cli_err_" + id)).string();
+  const std::string command = std::string(STORMHARBOUR_BINARY) + " " + arguments + " >" + out + " 2>" + err;
+  const int status = std::system(command.c_str());
+  auto slurp = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  };
+  return {WEXITSTATUS(status), slurp(out), slurp(err)};
+}
+
+std::string closing_text_utf8() { return emulated::cp437_to_utf8(std::string(ClosingText, kClosingTextSize - 1)); }
+
+TEST(HeadlessCli, OneFramePrintsExactlyTheClosingText) {
+  const Result r = run("--headless --frames 1");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, closing_text_utf8());
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 23u);
+  EXPECT_EQ(lines[0], "To hear this intro's music you must use an OPL2 (AdLib, SoundBlaster) or ");
+  EXPECT_EQ(lines[1], "General Midi (MPU, MegaEm) device. Every sound card supports one of them.");
+  std::string single, dbl;
+  for (int i = 0; i < 72; ++i) single += "\u2500", dbl += "\u2550";
+  EXPECT_EQ(lines[5], single);
+  EXPECT_EQ(lines[7], dbl);
+  EXPECT_EQ(lines[22], dbl);
+}
+
+TEST(HeadlessCli, BadCommandLinesGetOneLineAndExitTwo) {
+  for (const char* arguments : {"--bogus", "--headless", "--headless --frames 0", "--headless --frames x",
+                                "--headless --seconds", "--scale 99", "--video out.avi"}) {
+    const Result r = run(arguments);
+    EXPECT_EQ(r.exit_code, 2) << arguments;
+    EXPECT_EQ(r.out, "") << arguments;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << arguments << ": " << r.err;
+  }
+}
+
+TEST(HeadlessCli, HelpDescribesEveryOption) {
+  const Result r = run("--help");
+  EXPECT_EQ(r.exit_code, 0);
+  for (const char* option : {"--headless", "--frames", "--seconds", "--screenshot", "--wav", "--midi-capture",
+                             "--opl-capture", "--video", "--opl", "--midi", "--soundfont", "--scale",
+                             "--fullscreen", "--no-sound"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(HeadlessCli, ScreenshotIsAnIndexedSixteenColourPng) {
+  const auto path = std::filesystem::temp_directory_path() / ("stormharbour_cli_shot_" + std::to_string(getpid()) + ".png");
+  std::filesystem::remove(path);
+  const Result r = run("--headless --frames 3 --screenshot " + path.string());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 33u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  EXPECT_EQ(static_cast<uint8_t>(bytes[18]), 0x02);  // width 640
+  EXPECT_EQ(static_cast<uint8_t>(bytes[19]), 0x80);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[24]), 4);  // bit depth
+  EXPECT_EQ(static_cast<uint8_t>(bytes[25]), 3);  // palette colour
+  const size_t plte = bytes.find("PLTE");
+  ASSERT_NE(plte, std::string::npos);
+  EXPECT_EQ(bytes.substr(plte + 4 + 8 * 3, 3), "\xFF\xFF\xFF");  // colour 8, the sand's white
+  std::filesystem::remove(path);
+}
+
+TEST(HeadlessCli, UnwritableScreenshotIsAClearErrorAndLeavesNoFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("stormharbour_cli_dir_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "missing" / "shot.png";
+  const Result r = run("--headless --frames 2 --screenshot " + path.string());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("cannot write"), std::string::npos);
+  EXPECT_EQ(r.out, closing_text_utf8());  // the intro itself still ended normally
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessCli, TerminationSignalCountsAsAKey) {
+  const auto out = std::filesystem::temp_directory_path() / ("stormharbour_cli_signal_" + std::to_string(getpid()));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::freopen(out.c_str(), "w", stdout);
+    execl(STORMHARBOUR_BINARY, STORMHARBOUR_BINARY, "--headless", "--frames", "100000000", nullptr);
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream file(out, std::ios::binary);
+  std::string printed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(printed, closing_text_utf8());
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The emulated VGA's write and read logic and its colour path, against
+// values worked out by hand.
+#include <gtest/gtest.h>
+
+#include "pc/emulated/vga.h"
+
+namespace {
+
+using emulated::Vga;
+
+class VgaModel : public ::testing::Test {
+ protected:
+  void SetUp() { vga.set_mode_11h(); }
+  void graphics(uint8_t index, uint8_t value) {
+    vga.port_write(0x3CE, index);
+    vga.port_write(0x3CF, value);
+  }
+  void map_mask(uint8_t value) {
+    vga.port_write(0x3C4, 2);
+    vga.port_write(0x3C5, value);
+  }
+  void planes_at(uint16_t offset, uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
+    vga.planes[0][offset] = p0;
+    vga.planes[1][offset] = p1;
+    vga.planes[2][offset] = p2;
+    vga.planes[3][offset] = p3;
+  }
+  std::array<uint8_t, 4> planes(uint16_t offset) {
+    return {vga.planes[0][offset], vga.planes[1][offset], vga.planes[2][offset], vga.planes[3][offset]};
+  }
+  Vga vga;
+};
+
+TEST_F(VgaModel, ModeSetLeavesTheBiosRegisters) {
+  EXPECT_EQ(vga.sequencer, (std::array<uint8_t, 5>{0x00, 0x01, 0x0F, 0x00, 0x02}));
+  EXPECT_EQ(vga.graphics, (std::array<uint8_t, 9>{0, 0, 0, 0, 0, 0, 0x05, 0x0F, 0xFF}));
+  EXPECT_EQ(vga.attribute[0], 0x00);
+  for (int i = 1; i < 16; ++i) EXPECT_EQ(vga.attribute[i], 0x3F);
+  EXPECT_EQ(vga.attribute[0x10], 0x01);
+  EXPECT_EQ(vga.attribute[0x12], 0x0F);
+  EXPECT_EQ(vga.dac[0], (std::array<uint8_t, 3>{0, 0, 0}));
+}
+
+TEST_F(VgaModel, ReadLoadsAllLatchesAndReturnsTheSelectedPlane) {
+  planes_at(100, 0x11, 0x22, 0x44, 0x88);
+  graphics(4, 2);
+  EXPECT_EQ(vga.read(100), 0x44);
+  EXPECT_EQ(vga.latches, (std::array<uint8_t, 4>{0x11, 0x22, 0x44, 0x88}));
+  graphics(4, 3);
+  EXPECT_EQ(vga.read(100), 0x88);
+}
+
+TEST_F(VgaModel, WriteModeZeroTakesMaskedBitsFromTheByteAndTheRestFromTheLatches) {
+  planes_at(7, 0xF0, 0x0F, 0xAA, 0x55);
+  vga.read(7);
+  graphics(8, 0x3C);
+  map_mask(0x0B);  // planes 0, 1 and 3
+  vga.write(7, 0x99);
+  // plane: (0x99 & 0x3C) | (latch & 0xC3)
+  EXPECT_EQ(planes(7), (std::array<uint8_t, 4>{0xD8, 0x1B, 0xAA, 0x59}));
+}
+
+TEST_F(VgaModel, WriteModeZeroWithFullMaskStoresTheByte) {
+  planes_at(3, 0xFF, 0xFF, 0xFF, 0xFF);
+  map_mask(0x08);
+  vga.write(3, 0x5A);
+  EXPECT_EQ(planes(3), (std::array<uint8_t, 4>{0xFF, 0xFF, 0xFF, 0x5A}));
+}
+
+TEST_F(VgaModel, WriteModeTwoSpreadsTheColourOverTheMaskedPixels) {
+  planes_at(12, 0x00, 0xFF, 0x0F, 0xF0);
+  vga.read(12);
+  graphics(5, 0x02);
+  graphics(8, 0x81);
+  vga.write(12, 0x05);  // colour 0101: planes 0 and 2 set, 1 and 3 clear
+  EXPECT_EQ(planes(12), (std::array<uint8_t, 4>{0x81, 0x7E, 0x8F, 0x70}));
+}
+
+TEST_F(VgaModel, WriteWithoutReadUsesTheLatchesOfTheLastRead) {
+  planes_at(0, 0xFF, 0xFF, 0xFF, 0xFF);
+  planes_at(1, 0x00, 0x00, 0x00, 0x00);
+  vga.read(0);
+  graphics(8, 0x0F);
+  vga.write(1, 0x00);
+  EXPECT_EQ(planes(1), (std::array<uint8_t, 4>{0xF0, 0xF0, 0xF0, 0xF0}));
+}
+
+TEST_F(VgaModel, AttributeFlipFlopAlternatesAndInputStatusResetsIt) {
+  vga.port_read(0x3DA);
+  vga.port_write(0x3C0, 0x05);
+  vga.port_write(0x3C0, 0x2A);
+  EXPECT_EQ(vga.attribute[5], 0x2A);
+  vga.port_write(0x3C0, 0x06);  // an index again
+  vga.port_read(0x3DA);         // back to index state
+  vga.port_write(0x3C0, 0x07);
+  vga.port_write(0x3C0, 0x11);
+  EXPECT_EQ(vga.attribute[6], 0x3F);
+  EXPECT_EQ(vga.attribute[7], 0x11);
+  vga.port_write(0x3C0, 0x07);
+  EXPECT_EQ(vga.port_read(0x3C1), 0x11);
+}
+
+TEST_F(VgaModel, ColourPathGoesThroughPlaneEnablePaletteSelectAndDac) {
+  vga.port_read(0x3DA);
+  vga.port_write(0x3C0, 0x23);  // palette register 3, display on
+  vga.port_write(0x3C0, 0x3B);  // 11 1011
+  vga.dac[0x3B] = {1, 2, 3};
+  vga.dac[0x1B] = {4, 5, 6};
+  vga.dac[0x9B] = {7, 8, 9};
+  EXPECT_EQ(vga.shown_colour(3), (std::array<uint8_t, 3>{1, 2, 3}));
+  // Mode Control bit 7: bits 5-4 from Color Select bits 1-0.
+  vga.attribute[0x10] = 0x81;
+  vga.attribute[0x14] = 0x01;
+  EXPECT_EQ(vga.shown_colour(3), (std::array<uint8_t, 3>{4, 5, 6}));
+  // Color Select bits 3-2 give bits 7-6.
+  vga.attribute[0x14] = 0x09;
+  EXPECT_EQ(vga.shown_colour(3), (std::array<uint8_t, 3>{7, 8, 9}));
+  // Color Plane Enable masks plane 1 away: value 3 shows as value 1.
+  vga.attribute[0x14] = 0;
+  vga.attribute[0x12] = 0x0D;
+  vga.attribute[1] = 0x01;
+  vga.dac[0x01] = {10, 11, 12};
+  EXPECT_EQ(vga.shown_colour(3), (std::array<uint8_t, 3>{10, 11, 12}));
+}
+
+TEST_F(VgaModel, WithThePaletteSourceClearOnlyTheOverscanColourShows) {
+  vga.port_read(0x3DA);
+  vga.port_write(0x3C0, 0x11);  // overscan, palette source clear
+  vga.port_write(0x3C0, 0x3F);
+  EXPECT_EQ(vga.shown_colour(0), vga.dac[0x3F]);
+  EXPECT_EQ(vga.shown_colour(9), vga.dac[0x3F]);
+}
+
+TEST_F(VgaModel, DacTakesTripletsWithAutoIncrement) {
+  vga.port_write(0x3C8, 200);
+  for (int v : {1, 2, 3, 70, 5, 6}) vga.port_write(0x3C9, static_cast<uint8_t>(v));
+  EXPECT_EQ(vga.dac[200], (std::array<uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(vga.dac[201], (std::array<uint8_t, 3>{6, 5, 6}));  // 70 keeps its low 6 bits
+  vga.port_write(0x3C7, 201);
+  EXPECT_EQ(vga.port_read(0x3C9), 6);
+}
+
+TEST_F(VgaModel, RenderTurnsPlaneBitsIntoPixelValues) {
+  planes_at(80 * 2 + 1, 0x80, 0x80, 0x00, 0x01);
+  emulated::Picture picture;
+  vga.render(picture);
+  EXPECT_EQ(picture.pixels[2 * 640 + 8], 3);
+  EXPECT_EQ(picture.pixels[2 * 640 + 15], 8);
+  EXPECT_EQ(picture.pixels[2 * 640 + 9], 0);
+}
+
+}  // namespace
