@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frame/start_up.h"
 #include "screen/collision_map.h"
 #include "support/intro_run.h"
 
@@ -48,7 +49,8 @@ TEST(StartUp, LeavesTheScreenClearAndTheFloorLaid) {
   auto machine = quiet_machine();
   // Stale contents from before the run.
   machine->work.fill(0xA5);
-  run_intro(*machine, 1);
+  // Start-up alone: the first frame's sand step already draws a grain.
+  testing_support::run_routine(*machine, start_up);
   for (uint16_t offset = kFloorOffset; offset < kFloorOffset + kFloorBytes; ++offset)
     ASSERT_EQ(machine->work[offset], 0xFF) << offset;
   // The map above the floor holds nothing but what the logo drew, and the
