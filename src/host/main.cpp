@@ -3,6 +3,7 @@
 
 #include "host/headless.h"
 #include "host/options.h"
+#include "host/play/player.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -16,6 +17,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->headless) return host::run_headless(*options);
-  std::fprintf(stderr, "stormharbour: the window player is not built yet; use --headless --frames N\n");
-  return 1;
+  return host::run_player(*options);
 }

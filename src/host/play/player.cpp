@@ -1,0 +1,128 @@
+#include "host/play/player.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "frame/entry.h"
+#include "host/play/clock_ticks.h"
+#include "host/play/key_map.h"
+#include "host/play/window.h"
+#include "host/png_writer.h"
+#include "host/stop_signals.h"
+#include "pc/emulated/machine.h"
+#include "screen/screen_mode.h"
+
+namespace host {
+
+namespace {
+
+constexpr auto kLongestWait = std::chrono::milliseconds(4);
+
+std::string screenshot_name() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[64];
+  std::strftime(name, sizeof name, "stormharbour-%Y%m%d-%H%M%S.png", &local);
+  return name;
+}
+
+bool have_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// What the player does with the host's events between frames.
+class EventPump {
+ public:
+  EventPump(emulated::Machine& machine, Window& window, const emulated::Picture& picture)
+      : machine_(machine), window_(window), picture_(picture) {}
+
+  void pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) press_any_key();
+      if (event.type == SDL_KEYDOWN) key_down(event.key.keysym);
+    }
+    if (take_stop_request()) press_any_key();
+  }
+
+ private:
+  void key_down(const SDL_Keysym& key) {
+    const bool alt = key.mod & KMOD_ALT;
+    const bool ctrl = key.mod & KMOD_CTRL;
+    if ((alt && (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER)) ||
+        key.scancode == SDL_SCANCODE_F11) {
+      window_.toggle_fullscreen();
+      return;
+    }
+    if (ctrl && key.scancode == SDL_SCANCODE_F5) {
+      const std::string name = screenshot_name();
+      const std::string error = write_png(name, picture_);
+      if (error.empty())
+        std::fprintf(stderr, "stormharbour: saved %s\n", name.c_str());
+      else
+        std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
+      return;
+    }
+    if (const auto pc = pc_key(key.scancode, key.mod & KMOD_SHIFT)) machine_.keyboard.press(pc->scan_code, pc->character);
+  }
+  // Closing the window or a stop signal ends the run as a key would.
+  void press_any_key() { machine_.keyboard.press(emulated::kScanEscape, 0x1B); }
+
+  emulated::Machine& machine_;
+  Window& window_;
+  const emulated::Picture& picture_;
+};
+
+}  // namespace
+
+int run_player(const Options& options) {
+  if (!have_display()) {
+    std::fprintf(stderr, "stormharbour: no display (DISPLAY and WAYLAND_DISPLAY are not set); try --headless\n");
+    return 1;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "stormharbour: no display (%s); try --headless\n", SDL_GetError());
+    return 1;
+  }
+  int exit_code = 1;
+  {
+    std::string error;
+    Window window(options.scale, options.fullscreen, error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "stormharbour: %s; try --headless\n", error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    auto machine = std::make_unique<emulated::Machine>();
+    auto picture = std::make_unique<emulated::Picture>();
+    EventPump events(*machine, window, *picture);
+    ClockTicks ticks(*machine);
+
+    long frames = 0;
+    long shown = 0;
+    machine->on_keyboard_poll = [&] { ++frames; };
+    // The foreground presents the frame it has just finished, then waits for
+    // the next tick; ticks never wait for the picture.
+    machine->idle_handler = [&] {
+      if (frames != shown && machine->video_mode == kGraphicsMode) {
+        machine->vga.render(*picture);
+        window.show(*picture);
+        shown = frames;
+      }
+      events.pump();
+      ticks.wait(kLongestWait);
+    };
+    machine->before_mode_set = [&](uint8_t mode) {
+      if (mode == kTextMode) window.hide();
+    };
+    catch_stop_signals();
+    exit_code = machine->run(intro_main);
+  }
+  SDL_Quit();
+  return exit_code;
+}
+
+}  // namespace host
