@@ -1,9 +1,11 @@
-// fontgen [--fonts DIR] [--only GLYPHS] FONT_TXT
+// fontgen [--fonts DIR] [--only GLYPHS | --reshade] FONT_TXT
 //
 // Developer tool: rasterises the DejaVu outlines into the font's fixed glyph
 // boxes, shades them and writes the art file. With --only, just the named
 // glyphs are made again and every other glyph of the existing file is kept,
-// so hand-finished glyphs survive.
+// so hand-finished glyphs survive. With --reshade, the shapes of the existing
+// file stay as they are (any shade digit marks ink) and only the shading is
+// applied again, so shapes can be edited by hand without shading each pixel.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -24,8 +26,21 @@ std::vector<fontgen::NamedGlyph> kept_glyphs(const std::string& path) {
   return glyphs;
 }
 
+fontgen::Shades reshaded(const fontgen::NamedGlyph& glyph) {
+  // The dot glyphs' single pixels have their own fixed shades.
+  if (fontgen::recipe_for(glyph.name).source == fontgen::Source::kDot) return glyph.shades;
+  fontgen::Mask ink;
+  for (const std::vector<uint8_t>& row : glyph.shades) {
+    std::vector<bool> inked;
+    for (uint8_t shade : row) inked.push_back(shade != 0);
+    ink.push_back(inked);
+  }
+  return fontgen::shade_glyph(ink);
+}
+
 int usage(const char* program) {
-  std::fprintf(stderr, "usage: %s [--fonts DIR] [--only GLYPHS] FONT_TXT\n", program);
+  std::fprintf(stderr, "usage: %s [--fonts DIR] [--only GLYPHS | --reshade] FONT_TXT\n",
+               program);
   return 2;
 }
 
@@ -34,6 +49,7 @@ int usage(const char* program) {
 int main(int argc, char** argv) {
   std::string font_dir = "/usr/share/fonts/truetype/dejavu";
   std::string only;
+  bool reshade = false;
   std::string output;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -41,15 +57,23 @@ int main(int argc, char** argv) {
       font_dir = argv[++i];
     } else if (arg == "--only" && i + 1 < argc) {
       only = argv[++i];
+    } else if (arg == "--reshade") {
+      reshade = true;
     } else if (output.empty() && arg.front() != '-') {
       output = arg;
     } else {
       return usage(argv[0]);
     }
   }
-  if (output.empty()) return usage(argv[0]);
+  if (output.empty() || (reshade && !only.empty())) return usage(argv[0]);
   try {
     std::vector<fontgen::NamedGlyph> glyphs;
+    if (reshade) {
+      glyphs = kept_glyphs(output);
+      for (fontgen::NamedGlyph& glyph : glyphs) glyph.shades = reshaded(glyph);
+      pack::write_file_atomically(output, fontgen::font_text(glyphs));
+      return 0;
+    }
     if (!only.empty()) glyphs = kept_glyphs(output);
     for (size_t i = 0; i < kGlyphCount; ++i) {
       const char name = font_pack::kGlyphNames[i];
