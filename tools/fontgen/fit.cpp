@@ -40,10 +40,11 @@ std::vector<double> column_widths(const Coverage& shape, int width, int height,
 
 GreyBox fit_to_box(const Coverage& shape, int width, int height, const FitOptions& options) {
   const std::vector<double> widths = column_widths(shape, width, height, options);
-  const double row_height = static_cast<double>(height) / shape.height();
+  const double row_height = static_cast<double>(height) / shape.height();  // in box rows
   GreyBox box(static_cast<size_t>(height), std::vector<float>(static_cast<size_t>(width), 0.0f));
-  std::vector<std::vector<double>> area = {};
-  area.assign(static_cast<size_t>(height), std::vector<double>(static_cast<size_t>(width), 0.0));
+  // Each box pixel averages the source pixels under it, weighted by overlap.
+  std::vector<std::vector<double>> area(static_cast<size_t>(height),
+                                        std::vector<double>(static_cast<size_t>(width), 0.0));
   double left = 0;
   for (int x = 0; x < shape.width(); ++x) {
     const double right = left + widths[static_cast<size_t>(x)];

@@ -13,8 +13,8 @@ using GreyBox = std::vector<std::vector<float>>;
 struct FitOptions {
   // Width of the upright strokes against an even scale: below 1 slims them.
   double stem_scale = 0.85;
-  // Scale evenly in both directions' own factor, for shapes without upright
-  // strokes (the slash).
+  // Stretch every column alike, for shapes whose strokes are all alike
+  // (the slash, the dots of the colon and full stop).
   bool even = false;
 };
 
