@@ -55,6 +55,8 @@ const char* usage_text() {
          "  --soundfont F.sf2    the sound font for the synth (default: the system's\n"
          "                       General MIDI sound font)\n"
          "\n"
+         "  --stats              at the end, print the frames, ticks and processor time\n"
+         "                       used on standard error\n"
          "  --help               show this text\n";
 }
 
@@ -118,6 +120,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       if (!text_option(options.soundfont)) return std::nullopt;
     } else if (arg == "--no-sound") {
       options.no_sound = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else {

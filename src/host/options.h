@@ -25,6 +25,7 @@ struct Options {
   int scale = 0;  // 0: the largest whole factor that fits the desktop
   bool fullscreen = false;
   std::string video;  // .mp4 or .gif
+  bool stats = false;  // frames, ticks and processor time at the end
 };
 
 // Parses the arguments; on a bad one, returns nothing and sets `error` to a

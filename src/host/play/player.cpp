@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -119,7 +120,16 @@ int run_player(const Options& options) {
       if (mode == kTextMode) window.hide();
     };
     catch_stop_signals();
+    const auto wall_start = std::chrono::steady_clock::now();
+    const std::clock_t cpu_start = std::clock();
     exit_code = machine->run(intro_main);
+    if (options.stats) {
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+      const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+      std::fprintf(stderr, "stormharbour: %ld frames, %llu ticks in %.2f s; processor time %.2f s (%.1f%% of a core)\n",
+                   frames, static_cast<unsigned long long>(machine->ticks_delivered()), wall, cpu,
+                   wall > 0 ? 100.0 * cpu / wall : 0.0);
+    }
   }
   SDL_Quit();
   return exit_code;

@@ -1,0 +1,134 @@
+// The window player as a person uses it, on a virtual X display.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "data/console_text.h"
+#include "pc/emulated/cp437.h"
+#include "support/child_process.h"
+#include "support/x11_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+using testing_support::read_file;
+using testing_support::shell_output;
+
+class Player : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // ctest runs cases side by side: each gets its own display.
+    for (int n = 200 + getpid() % 500; n < 1000; n += 7) {
+      if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      display_ = ":" + std::to_string(n);
+      xvfb_ = ChildProcess::start({"Xvfb", display_, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {},
+                                  "/dev/null", "/dev/null");
+      for (int i = 0; i < 100 && !ready(); ++i) std::this_thread::sleep_for(50ms);
+      if (ready()) break;
+      xvfb_.kill_now();
+    }
+    ASSERT_TRUE(ready()) << "no virtual display (is Xvfb installed?)";
+    const std::string dir = std::filesystem::temp_directory_path() / ("stormharbour_player_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    out_ = dir + "/out";
+    err_ = dir + "/err";
+  }
+  void TearDown() override {
+    player_.kill_now();
+    xvfb_.kill_now();
+    std::filesystem::remove_all(std::filesystem::path(out_).parent_path());
+  }
+  bool ready() { return xvfb_.running() && shell_output("DISPLAY=" + display_ + " xdotool getdisplaygeometry 2>/dev/null") != ""; }
+
+  void start_player(const std::string& audio_driver = "dummy") {
+    player_ = ChildProcess::start({STORMHARBOUR_BINARY}, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver},
+                                  out_, err_);
+    window_ = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name StormHarbour | head -1");
+    ASSERT_FALSE(window_.empty()) << read_file(err_);
+    window_.pop_back();
+  }
+  void key(const std::string& name) { shell_output("DISPLAY=" + display_ + " xdotool key --window " + window_ + " " + name); }
+
+  // The colours on the screen, as a set of packed RGB values.
+  std::set<uint32_t> screen_colours() {
+    const std::string ppm = shell_output("DISPLAY=" + display_ + " import -window root ppm:- 2>/dev/null");
+    std::set<uint32_t> colours;
+    size_t pos = 0;
+    for (int fields = 0; fields < 4 && pos < ppm.size(); ++pos)
+      if (ppm[pos] == '\n' || ppm[pos] == ' ') ++fields;
+    for (; pos + 2 < ppm.size(); pos += 3)
+      colours.insert(static_cast<uint8_t>(ppm[pos]) << 16 | static_cast<uint8_t>(ppm[pos + 1]) << 8 |
+                     static_cast<uint8_t>(ppm[pos + 2]));
+    return colours;
+  }
+  std::string closing_text() { return emulated::cp437_to_utf8(std::string(ClosingText, kClosingTextSize - 1)); }
+
+  std::string display_, window_, out_, err_;
+  ChildProcess xvfb_, player_;
+};
+
+uint32_t widened(uint8_t r, uint8_t g, uint8_t b) {
+  auto w = [](uint8_t v) { return static_cast<uint32_t>(v * 4 + v / 16); };
+  return w(r) << 16 | w(g) << 8 | w(b);
+}
+
+TEST_F(Player, ShowsTheIntroAndALetterEndsItAtOnce) {
+  start_player();
+  std::this_thread::sleep_for(3500ms);
+  const auto colours = screen_colours();
+  EXPECT_TRUE(colours.count(widened(63, 63, 63))) << "no sand";
+  EXPECT_TRUE(colours.count(widened(12, 12, 40)) || colours.count(widened(20, 20, 44))) << "no logo";
+  EXPECT_TRUE(colours.count(widened(12, 32, 11)) || colours.count(widened(20, 37, 20))) << "no typed text";
+
+  key("shift");
+  EXPECT_FALSE(player_.wait_for(600ms)) << "Shift alone ended the run";
+  const auto pressed = std::chrono::steady_clock::now();
+  key("a");
+  const auto code = player_.wait_for(3000ms);
+  const auto took = std::chrono::steady_clock::now() - pressed;
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0);
+  EXPECT_LT(took, 500ms);
+  EXPECT_EQ(read_file(out_), closing_text());
+}
+
+TEST_F(Player, ClosingTheWindowEndsTheRunTheSameWay) {
+  start_player();
+  std::this_thread::sleep_for(1000ms);
+  ASSERT_TRUE(testing_support::request_window_close(display_, std::stoul(window_)));
+  const auto code = player_.wait_for(3000ms);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(read_file(out_), closing_text());
+}
+
+TEST_F(Player, WithoutAnAudioDeviceItSaysSoAndStillRuns) {
+  start_player("alsa");
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(player_.running());
+  key("space");
+  const auto code = player_.wait_for(3000ms);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0);
+  EXPECT_NE(read_file(err_).find("audio"), std::string::npos) << read_file(err_);
+  EXPECT_EQ(read_file(out_), closing_text());
+}
+
+TEST(PlayerWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
+  const std::string err = std::filesystem::temp_directory_path() / ("stormharbour_nodisplay_" + std::to_string(getpid()));
+  auto child = ChildProcess::start({STORMHARBOUR_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY"}, "/dev/null", err);
+  const auto code = child.wait_for(5000ms);
+  ASSERT_TRUE(code);
+  EXPECT_NE(*code, 0);
+  const std::string message = read_file(err);
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_NE(message.find("--headless"), std::string::npos);
+  std::filesystem::remove(err);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "support/x11_window.h"
+
+#include <X11/Xlib.h>
+
+namespace testing_support {
+
+bool request_window_close(const std::string& display, unsigned long window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(x, window, False, NoEventMask, &event) != 0;
+  XFlush(x);
+  XCloseDisplay(x);
+  return sent;
+}
+
+}  // namespace testing_support
