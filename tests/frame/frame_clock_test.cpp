@@ -122,6 +122,9 @@ TEST_P(ClockRestore, ReadsTheClockOnceAndSetsTimeThenDate) {
 INSTANTIATE_TEST_SUITE_P(Years, ClockRestore,
                          ::testing::Values(ClockCase{1995, 1995, true}, ClockCase{1980, 1980, true},
                                            ClockCase{1999, 1999, true}, ClockCase{2000, 2000, true},
-                                           ClockCase{2026, 2026, true}, ClockCase{2079, 2079, true}));
+                                           ClockCase{2026, 2026, true}, ClockCase{2079, 2079, true}),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) {
+                           return "Year" + std::to_string(info.param.year);
+                         });
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The two start-up checks and what a failed one leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/console_text.h"
 #include "support/intro_run.h"
 
@@ -45,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{0x0F3C, 0x09, true}, CheckCase{0x0F3C, 0x0A, true},
                       CheckCase{0x0F3C, 0x0B, true}, CheckCase{0x0F3C, 0x0C, true},
                       CheckCase{0x0F3C, 0x00, false}, CheckCase{0x0F3C, 0x06, false},
-                      CheckCase{0x0F3C, 0x0D, false}));
+                      CheckCase{0x0F3C, 0x0D, false}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Segment%04XDisplay%02X", info.param.program_segment, info.param.display_code);
+      return std::string(name);
+    });
 
 TEST(MachineCheckOutput, FailureShowsTwentyFourLines) {
   auto machine = quiet_machine();

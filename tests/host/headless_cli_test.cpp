@@ -75,7 +75,7 @@ TEST(HeadlessCli, HelpDescribesEveryOption) {
   EXPECT_EQ(r.exit_code, 0);
   for (const char* option : {"--headless", "--frames", "--seconds", "--screenshot", "--wav", "--midi-capture",
                              "--opl-capture", "--video", "--opl", "--midi", "--soundfont", "--scale",
-                             "--fullscreen", "--no-sound"})
+                             "--fullscreen", "--no-sound", "--stats"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
