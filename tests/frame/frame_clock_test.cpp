@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Years, ClockRestore,
                          ::testing::Values(ClockCase{1995, 1995, true}, ClockCase{1980, 1980, true},
                                            ClockCase{1999, 1999, true}, ClockCase{2000, 2000, true},
                                            ClockCase{2026, 2026, true}, ClockCase{2079, 2079, true}),
-                         [](const ::testing::TestParamInfo<ClockCase>& info) {
-                           return "Year" + std::to_string(info.param.year);
+                         [](const ::testing::TestParamInfo<ClockCase>& case_info) {
+                           return "Year" + std::to_string(case_info.param.year);
                          });
 
 }  // namespace

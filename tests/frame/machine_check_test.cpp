@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{0x0F3C, 0x0B, true}, CheckCase{0x0F3C, 0x0C, true},
                       CheckCase{0x0F3C, 0x00, false}, CheckCase{0x0F3C, 0x06, false},
                       CheckCase{0x0F3C, 0x0D, false}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) {
+    [](const ::testing::TestParamInfo<CheckCase>& case_info) {
       char name[32];
-      std::snprintf(name, sizeof name, "Segment%04XDisplay%02X", info.param.program_segment, info.param.display_code);
+      std::snprintf(name, sizeof name, "Segment%04XDisplay%02X", case_info.param.program_segment, case_info.param.display_code);
       return std::string(name);
     });
 
