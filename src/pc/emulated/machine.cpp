@@ -86,7 +86,12 @@ void Machine::deliver_tick() {
 void Machine::run_timer_vector() {
   const FarPointer vector = vectors[8];
   if (vector.segment == kHandlerSegment && vector.offset < handlers_.size()) {
+    // The handler's calls reach this machine even when a host lets time
+    // pass outside run().
+    Machine* const previous = g_current;
+    g_current = this;
     handlers_[vector.offset]();
+    g_current = previous;
   } else {
     // The BIOS's own handler counts the time of day and acknowledges.
     ++bios_tick_count;
