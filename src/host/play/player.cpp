@@ -9,10 +9,12 @@
 #include <memory>
 
 #include "frame/entry.h"
+#include "host/play/audio_ticks.h"
 #include "host/play/clock_ticks.h"
 #include "host/play/key_map.h"
 #include "host/play/window.h"
 #include "host/png_writer.h"
+#include "host/sound/machine_sound.h"
 #include "host/stop_signals.h"
 #include "pc/emulated/machine.h"
 #include "screen/screen_mode.h"
@@ -30,6 +32,14 @@ std::string screenshot_name() {
   char name[64];
   std::strftime(name, sizeof name, "stormharbour-%Y%m%d-%H%M%S.png", &local);
   return name;
+}
+
+sound::SoundConfig sound_config(const Options& options) {
+  sound::SoundConfig config;
+  config.opl_core = options.opl_core;
+  config.midi_target = options.midi_target;
+  config.sound_font = options.soundfont;
+  return config;
 }
 
 bool have_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
@@ -100,7 +110,27 @@ int run_player(const Options& options) {
     auto machine = std::make_unique<emulated::Machine>();
     auto picture = std::make_unique<emulated::Picture>();
     EventPump events(*machine, window, *picture);
-    ClockTicks ticks(*machine);
+
+    // Sound when there is a device for it; otherwise the same ticks from the
+    // monotonic clock, silently.
+    std::unique_ptr<sound::SoundEngine> engine;
+    std::unique_ptr<AudioTicks> audio;
+    if (options.no_sound) {
+      std::fprintf(stderr, "stormharbour: --no-sound: running silently\n");
+    } else {
+      std::vector<std::string> messages;
+      engine = sound::make_sound_engine(sound_config(options), messages);
+      for (const auto& message : messages) std::fprintf(stderr, "stormharbour: %s\n", message.c_str());
+      audio = std::make_unique<AudioTicks>(*machine, *engine);
+      std::string audio_error;
+      if (audio->open(audio_error)) {
+        sound::connect_sound(*machine, *engine);
+      } else {
+        std::fprintf(stderr, "stormharbour: no audio device (%s); running silently\n", audio_error.c_str());
+        audio.reset();
+      }
+    }
+    ClockTicks clock(*machine);
 
     long frames = 0;
     long shown = 0;
@@ -114,7 +144,10 @@ int run_player(const Options& options) {
         shown = frames;
       }
       events.pump();
-      ticks.wait(kLongestWait);
+      if (audio)
+        audio->wait(kLongestWait);
+      else
+        clock.wait(kLongestWait);
     };
     machine->before_mode_set = [&](uint8_t mode) {
       if (mode == kTextMode) window.hide();
@@ -122,7 +155,9 @@ int run_player(const Options& options) {
     catch_stop_signals();
     const auto wall_start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
+    if (audio) audio->start();
     exit_code = machine->run(intro_main);
+    audio.reset();
     if (options.stats) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
       const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <csetjmp>
 #include <cstdint>
 #include <functional>
@@ -133,7 +134,7 @@ class Machine {
   }
 
   uint64_t time_ = 0;
-  uint64_t ticks_delivered_ = 0;
+  std::atomic<uint64_t> ticks_delivered_{0};
   bool interrupts_enabled_ = true;
   bool tick_pending_ = false;
   std::vector<void (*)()> handlers_;

@@ -1,0 +1,54 @@
+#include "host/play/audio_ticks.h"
+
+#include "host/sound/machine_sound.h"
+
+namespace host {
+
+namespace {
+// About 12 ms at 44.1 kHz: low latency, and room for a slow frame.
+constexpr Uint16 kBufferFrames = 512;
+}  // namespace
+
+AudioTicks::AudioTicks(emulated::Machine& machine, sound::SoundEngine& engine) : machine_(machine), engine_(engine) {}
+
+AudioTicks::~AudioTicks() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool AudioTicks::open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = static_cast<int>(engine_.rate());
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = kBufferFrames;
+  wanted.callback = callback;
+  wanted.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (!device_) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void AudioTicks::callback(void* self, Uint8* stream, int bytes) {
+  auto& me = *static_cast<AudioTicks*>(self);
+  sound::render_machine_sound(me.machine_, me.engine_, reinterpret_cast<int16_t*>(stream),
+                              static_cast<size_t>(bytes) / (2 * sizeof(int16_t)));
+  {
+    std::lock_guard<std::mutex> hold(me.mutex_);
+  }
+  me.ticked_.notify_all();
+}
+
+void AudioTicks::wait(std::chrono::microseconds longest) {
+  std::unique_lock<std::mutex> hold(mutex_);
+  ticked_.wait_for(hold, longest, [this] { return machine_.ticks_delivered() != ticks_seen_; });
+  ticks_seen_ = machine_.ticks_delivered();
+}
+
+}  // namespace host
