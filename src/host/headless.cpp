@@ -5,6 +5,7 @@
 
 #include "frame/entry.h"
 #include "host/screenshot_output.h"
+#include "host/sound_outputs.h"
 #include "host/stop_signals.h"
 #include "screen/screen_mode.h"
 
@@ -14,6 +15,7 @@ int run_headless(const Options& options) {
   auto machine = std::make_unique<emulated::Machine>();
   HeadlessRun run{*machine, options, {}, {}, {}};
   if (!options.screenshot.empty()) attach_screenshot(run, options.screenshot);
+  attach_sound(run);
 
   auto picture = std::make_unique<emulated::Picture>();
   auto frame_ended = [&](bool last) {

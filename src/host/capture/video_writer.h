@@ -1,0 +1,74 @@
+// A recording of the picture (and the sound) through the ffmpeg command-line
+// tool: one picture per frame, 50 frames a second, fed to ffmpeg as raw RGB
+// over a pipe while the intro runs.
+//
+// .mp4: H.264 in RGB, lossless, so every pixel has exactly the colour the DAC
+// gives it; the sound as AAC, added from a WAV file once the run is over.
+// .gif: the first picture's 16 colours as the GIF's palette, no dithering.
+//
+// The file appears under its name only when it is complete; until then, and
+// after a failure, nothing is left behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/emulated/vga.h"
+
+namespace host::capture {
+
+class VideoWriter {
+ public:
+  // Checks that ffmpeg can be started; nothing is written yet. On failure,
+  // returns nothing and sets `error` to a one-line message.
+  static std::unique_ptr<VideoWriter> open(const std::string& path, std::string& error);
+
+  // Removes every temporary file and stops ffmpeg if finish() was not called.
+  ~VideoWriter();
+  VideoWriter(const VideoWriter&) = delete;
+  VideoWriter& operator=(const VideoWriter&) = delete;
+
+  // The picture of the next frame. Call it once for every frame of the run,
+  // with the same picture again for a frame that was not drawn. A failure is
+  // kept and reported by finish().
+  void add_frame(const emulated::Picture& picture);
+
+  // Ends the recording. `wav_path` is the run's sound for an MP4 (an empty
+  // string gives a silent track of the video's length); a GIF has no sound.
+  // Returns an empty string, or what went wrong.
+  std::string finish(const std::string& wav_path);
+
+  long frames() const { return frames_; }
+  bool is_gif() const { return gif_; }
+
+ private:
+  VideoWriter(std::string path, std::string ffmpeg, bool gif);
+  void start(const emulated::Picture& first);
+  void write_frame(const emulated::Picture& picture);
+  std::string wait_for_encoder();
+  std::string add_sound(const std::string& wav_path);
+  void fail(std::string error);
+  void remove_temporaries();
+
+  std::string path_;
+  std::string ffmpeg_;
+  bool gif_;
+  std::string part_path_;   // what becomes the file
+  std::string video_path_;  // MP4 only: the picture before the sound is added
+  pid_t encoder_ = -1;
+  int pipe_ = -1;
+  std::FILE* encoder_messages_ = nullptr;
+  std::array<std::array<uint8_t, 3>, 16> first_palette_{};
+  std::vector<uint8_t> rgb_;
+  long frames_ = 0;
+  std::string error_;
+  bool finished_ = false;
+};
+
+}  // namespace host::capture

@@ -1,0 +1,35 @@
+#include "host/sound/machine_sound.h"
+
+#include <mutex>
+
+#include "host/sound/device_listeners.h"
+#include "host/sound/sample_clock.h"
+
+namespace host::sound {
+
+void connect_sound(emulated::Machine& machine, SoundEngine& engine) {
+  add_opl_listener(machine, [&engine](uint64_t time, uint8_t reg, uint8_t value) { engine.opl_write(time, reg, value); });
+  add_midi_listener(machine, [&engine](uint64_t time, uint8_t value) { engine.midi_byte(time, value); });
+  if (engine.has_midi_target()) machine.mpu.present = true;
+}
+
+void render_machine_sound(emulated::Machine& machine, SoundEngine& engine, int16_t* stereo, size_t frames) {
+  std::lock_guard<std::recursive_mutex> hold(machine.lock);
+  const uint32_t rate = engine.rate();
+  const uint64_t end = engine.rendered() + frames;
+  for (;;) {
+    const uint64_t tick = machine.pit.next_tick;
+    const uint64_t at = sample_at(tick, rate);
+    if (at >= end) break;
+    if (at > engine.rendered()) {
+      const auto count = static_cast<size_t>(at - engine.rendered());
+      engine.render(stereo, count);
+      stereo += 2 * count;
+    }
+    machine.advance_to(tick);
+  }
+  engine.render(stereo, static_cast<size_t>(end - engine.rendered()));
+  machine.advance_to(first_time_of(end, rate));
+}
+
+}  // namespace host::sound

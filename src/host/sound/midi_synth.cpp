@@ -1,0 +1,135 @@
+#include "host/sound/midi_synth.h"
+
+#include <fluidsynth.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "host/sound/one_line.h"
+
+namespace host::sound {
+
+namespace {
+
+constexpr const char* kSoundFonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+// FluidSynth reports to stderr by default; its errors are kept for our own
+// one-line message instead, and its warnings are not shown.
+std::mutex g_log_mutex;
+std::string g_last_error;
+
+void keep_error(int, const char* text, void*) {
+  std::lock_guard<std::mutex> hold(g_log_mutex);
+  g_last_error = text ? text : "";
+}
+void drop(int, const char*, void*) {}
+
+void quiet_fluidsynth_log() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    fluid_set_log_function(FLUID_PANIC, keep_error, nullptr);
+    fluid_set_log_function(FLUID_ERR, keep_error, nullptr);
+    fluid_set_log_function(FLUID_WARN, drop, nullptr);
+    fluid_set_log_function(FLUID_INFO, drop, nullptr);
+    fluid_set_log_function(FLUID_DBG, drop, nullptr);
+  });
+}
+
+std::string last_error() {
+  std::lock_guard<std::mutex> hold(g_log_mutex);
+  return one_line(g_last_error);
+}
+
+class FluidSynth : public MidiDevice {
+ public:
+  FluidSynth(fluid_settings_t* settings, fluid_synth_t* synth) : settings_(settings), synth_(synth) {}
+  ~FluidSynth() override {
+    delete_fluid_synth(synth_);
+    delete_fluid_settings(settings_);
+  }
+
+  void message(std::span<const uint8_t> m) override {
+    const int channel = m[0] & 0x0F;
+    auto data = [&](size_t i) { return i < m.size() ? static_cast<int>(m[i]) : 0; };
+    switch (m[0] & 0xF0) {
+      case 0x80: fluid_synth_noteoff(synth_, channel, data(1)); return;
+      case 0x90:
+        if (data(2) == 0)
+          fluid_synth_noteoff(synth_, channel, data(1));
+        else
+          fluid_synth_noteon(synth_, channel, data(1), data(2));
+        return;
+      case 0xA0: fluid_synth_key_pressure(synth_, channel, data(1), data(2)); return;
+      case 0xB0: fluid_synth_cc(synth_, channel, data(1), data(2)); return;
+      case 0xC0: fluid_synth_program_change(synth_, channel, data(1)); return;
+      case 0xD0: fluid_synth_channel_pressure(synth_, channel, data(1)); return;
+      case 0xE0: fluid_synth_pitch_bend(synth_, channel, data(1) | (data(2) << 7)); return;
+      default: break;
+    }
+    if (m[0] == 0xF0 && m.size() >= 2) {
+      const auto* body = reinterpret_cast<const char*>(m.data() + 1);
+      fluid_synth_sysex(synth_, body, static_cast<int>(m.size() - 2), nullptr, nullptr, nullptr, 0);
+    } else if (m[0] == 0xFF) {
+      fluid_synth_system_reset(synth_);
+    }
+  }
+
+  bool renders() const override { return true; }
+  void render(float* left, float* right, size_t frames) override {
+    fluid_synth_write_float(synth_, static_cast<int>(frames), left, 0, 1, right, 0, 1);
+  }
+
+ private:
+  fluid_settings_t* settings_;
+  fluid_synth_t* synth_;
+};
+
+}  // namespace
+
+std::string default_sound_font() {
+  for (const char* path : kSoundFonts) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) return path;
+  }
+  return {};
+}
+
+std::unique_ptr<MidiDevice> make_midi_synth(uint32_t rate, const std::string& path, std::string& message) {
+  const std::string font = path.empty() ? default_sound_font() : path;
+  if (font.empty()) {
+    message = "no General MIDI sound font found (install fluid-soundfont-gm or give --soundfont): "
+              "no General MIDI synth";
+    return nullptr;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(font, error)) {
+    message = "sound font '" + font + "' not found: no General MIDI synth";
+    return nullptr;
+  }
+  quiet_fluidsynth_log();
+  if (!fluid_is_soundfont(font.c_str())) {
+    message = "'" + font + "' is not a SoundFont 2 file: no General MIDI synth";
+    return nullptr;
+  }
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", static_cast<double>(rate));
+  // Only the samples of the programs in use are read from the 148 MB file.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (!synth) {
+    message = "FluidSynth could not start (" + last_error() + "): no General MIDI synth";
+    delete_fluid_settings(settings);
+    return nullptr;
+  }
+  auto device = std::make_unique<FluidSynth>(settings, synth);
+  if (fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
+    message = "sound font '" + font + "' could not be loaded (" + last_error() + "): no General MIDI synth";
+    return nullptr;
+  }
+  return device;
+}
+
+}  // namespace host::sound

@@ -1,0 +1,92 @@
+// The PC's two sound devices made audible: the OPL2 through an FM core, the
+// MPU-401's MIDI bytes through a General MIDI device, mixed into one 16-bit
+// stereo stream. Every write takes effect at the sample its machine time
+// falls into (sample_clock.h), so the ticks sit at their exact places.
+//
+// The engine has no lock of its own: the caller serializes every call, with
+// the machine's lock where the foreground and an audio thread meet.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/sound/midi_decoder.h"
+#include "host/sound/midi_device.h"
+#include "host/sound/opl_core.h"
+
+namespace host::sound {
+
+inline constexpr uint32_t kDefaultRate = 44100;
+
+struct SoundConfig {
+  uint32_t rate = kDefaultRate;
+  std::string opl_core = kDefaultOplCore;
+  std::string midi_target = "synth";  // "synth", "none" or an ALSA sequencer port
+  std::string sound_font;             // empty: the system's General MIDI sound font
+};
+
+class SoundEngine {
+ public:
+  // `midi` may be null: no General MIDI target.
+  SoundEngine(uint32_t rate, std::unique_ptr<OplCore> opl, std::unique_ptr<MidiDevice> midi);
+
+  uint32_t rate() const { return rate_; }
+  bool has_midi_target() const { return midi_ != nullptr; }
+  const char* opl_core_name() const { return opl_->name(); }
+
+  // What the devices receive, at machine time `time`. A write whose sample
+  // is already rendered takes effect at the next one.
+  void opl_write(uint64_t time, uint8_t reg, uint8_t value);
+  void midi_byte(uint64_t time, uint8_t value);
+
+  // Renders the next `frames` frames (left, right interleaved), applying
+  // each waiting write when its sample comes.
+  void render(int16_t* stereo, size_t frames);
+
+  // Frames rendered so far: the sample position of the next one.
+  uint64_t rendered() const { return rendered_; }
+  // The sample position of the latest write received.
+  uint64_t last_event_sample() const { return last_event_sample_; }
+  // Output samples that had to be limited to the 16-bit range.
+  uint64_t clipped() const { return clipped_; }
+
+  // Scales the two sources in the mix (1: the normal level, 0: muted).
+  void set_levels(float opl, float midi) {
+    opl_level_ = opl;
+    midi_level_ = midi;
+  }
+
+ private:
+  struct Event {
+    uint64_t sample;
+    bool midi;
+    uint8_t a, b;
+  };
+  void queue(uint64_t time, bool midi, uint8_t a, uint8_t b);
+  void apply(const Event& event);
+  void render_block(int16_t* stereo, size_t frames);
+
+  uint32_t rate_;
+  std::unique_ptr<OplCore> opl_;
+  std::unique_ptr<MidiDevice> midi_;
+  MidiDecoder decoder_;
+  std::vector<Event> events_;
+  size_t next_event_ = 0;
+  uint64_t rendered_ = 0;
+  uint64_t last_event_sample_ = 0;
+  uint64_t clipped_ = 0;
+  float opl_level_ = 1.0f;
+  float midi_level_ = 1.0f;
+  std::vector<int16_t> opl_buffer_;
+  std::vector<float> left_, right_;
+};
+
+// Builds the engine the configuration asks for. A device that cannot be had
+// is left out with a one-line message in `messages`: an unknown core gets
+// the default one, a missing sound font or a port that does not open leaves
+// no MIDI target.
+std::unique_ptr<SoundEngine> make_sound_engine(const SoundConfig& config, std::vector<std::string>& messages);
+
+}  // namespace host::sound
