@@ -1,0 +1,36 @@
+// Compiles the score into SongData: the four tracks back to back, each held
+// to its rule. Any broken rule throws pack::Error listing every problem.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "score.h"
+#include "song_encoder.h"
+#include "song_rules.h"
+
+namespace song {
+
+struct CompiledSong {
+  Score score;
+  std::vector<EncodedTrack> tracks;
+  std::vector<uint8_t> bytes;
+};
+
+// Parses and encodes without holding the tracks to their rules (a gap that the
+// delays cannot make still throws).
+CompiledSong encode_song(std::string_view score_text, const SongRules& rules = stormharbour_rules());
+
+// One message per broken rule; empty when the song keeps them all.
+std::vector<std::string> song_problems(const CompiledSong& song, const SongRules& rules = stormharbour_rules());
+
+CompiledSong compile_score(std::string_view score_text, const SongRules& rules = stormharbour_rules());
+
+std::vector<uint8_t> compile_song(std::string_view score_text, const SongRules& rules = stormharbour_rules());
+
+// The C++ source that holds the bytes as SongData.
+std::string song_data_source(const std::vector<uint8_t>& bytes);
+
+}  // namespace song

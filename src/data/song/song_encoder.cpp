@@ -1,0 +1,138 @@
+#include "song_encoder.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "pack_output.h"
+
+namespace song {
+
+namespace {
+
+constexpr uint32_t kDelayUnit = 5;
+constexpr uint32_t kLongestShortDelay = 80;
+
+std::string list_ticks(const std::vector<uint32_t>& values) {
+  std::string text;
+  for (uint32_t value : values) text += (text.empty() ? "" : ", ") + std::to_string(value);
+  return text;
+}
+
+// The fewest delays from `values` that add up to `gap`, larger ones first.
+std::vector<uint32_t> split_gap(uint32_t gap, std::vector<uint32_t> values) {
+  std::sort(values.rbegin(), values.rend());
+  constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  std::vector<uint32_t> fewest(gap + 1, kNone);
+  fewest[0] = 0;
+  for (uint32_t sum = 1; sum <= gap; ++sum) {
+    for (uint32_t value : values) {
+      if (value <= sum && fewest[sum - value] != kNone) fewest[sum] = std::min(fewest[sum], fewest[sum - value] + 1);
+    }
+  }
+  std::vector<uint32_t> parts;
+  if (fewest[gap] == kNone) return parts;
+  for (uint32_t left = gap; left > 0;) {
+    for (uint32_t value : values) {
+      if (value <= left && fewest[left - value] != kNone && fewest[left - value] + 1 == fewest[left]) {
+        parts.push_back(value);
+        left -= value;
+        break;
+      }
+    }
+  }
+  return parts;
+}
+
+class Encoder {
+ public:
+  Encoder(const Score& score, const TrackRule& rule, int track) : score_(score), rule_(rule), track_(track) {}
+
+  EncodedTrack encode() {
+    const auto& notes = score_.parts[rule_.part];
+    uint32_t now = 0;
+    uint16_t bar = score_.bars.front().number;
+    for (size_t at = 0; at < notes.size();) {
+      add_gap(now, notes[at].tick - now, bar);
+      now = notes[at].tick;
+      bar = notes[at].bar;
+      for (; at < notes.size() && notes[at].tick == now; ++at) add_note(notes[at]);
+    }
+    add_gap(now, score_.length - now, bar);
+    TrackEvent loop;
+    loop.kind = TrackEvent::Kind::loop;
+    loop.tick = score_.length;
+    loop.bar = bar;
+    add(loop, {kLoopEvent});
+    return std::move(out_);
+  }
+
+ private:
+  void add(const TrackEvent& event, std::initializer_list<uint8_t> bytes) {
+    out_.events.push_back(event);
+    out_.bytes.insert(out_.bytes.end(), bytes);
+  }
+
+  void add_note(const ScoreNote& note) {
+    const VoiceRule& voice = rule_.voices[note.voice];
+    TrackEvent event;
+    event.channel = voice.channel;
+    event.note = note.pitch;
+    event.tick = note.tick;
+    event.bar = note.bar;
+    if (!started_[note.voice]) {
+      started_[note.voice] = true;
+      event.instrument = voice.instrument;
+      event.velocity = true;
+    }
+    const auto head = static_cast<uint8_t>(event.channel << 4 | event.instrument);
+    if (event.velocity) {
+      add(event, {head, static_cast<uint8_t>(event.note | 0x80), kFirstVelocity});
+    } else {
+      add(event, {head, event.note});
+    }
+  }
+
+  void add_gap(uint32_t tick, uint32_t gap, uint16_t bar) {
+    if (gap == 0) return;
+    std::vector<uint32_t> values = rule_.short_delays;
+    values.insert(values.end(), rule_.long_delays.begin(), rule_.long_delays.end());
+    if (tick == 0 && rule_.opening_delay != 0) values.push_back(rule_.opening_delay);
+    const auto parts = split_gap(gap, values);
+    if (parts.empty()) {
+      throw pack::Error("track " + std::to_string(track_) + ": a gap of " + std::to_string(gap) + " ticks at bar " +
+                        std::to_string(bar) + " cannot be made of delays " + list_ticks(values));
+    }
+    for (uint32_t ticks : parts) {
+      TrackEvent event;
+      event.ticks = ticks;
+      event.tick = tick;
+      event.bar = bar;
+      const uint32_t units = ticks / kDelayUnit - 1;
+      const bool listed_short = std::find(rule_.short_delays.begin(), rule_.short_delays.end(), ticks) !=
+                                rule_.short_delays.end();
+      if (listed_short && ticks <= kLongestShortDelay) {
+        event.kind = TrackEvent::Kind::short_delay;
+        add(event, {static_cast<uint8_t>(0xD0 | units)});
+      } else {
+        event.kind = TrackEvent::Kind::long_delay;
+        add(event, {static_cast<uint8_t>(0xE0 | (units >> 8)), static_cast<uint8_t>(units & 0xFF)});
+      }
+      tick += ticks;
+    }
+  }
+
+  const Score& score_;
+  const TrackRule& rule_;
+  int track_;
+  bool started_[2] = {false, false};
+  EncodedTrack out_;
+};
+
+}  // namespace
+
+EncodedTrack encode_track(const Score& score, const TrackRule& rule, int track) {
+  return Encoder(score, rule, track).encode();
+}
+
+}  // namespace song

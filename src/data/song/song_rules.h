@@ -1,0 +1,45 @@
+// The fixed shape of the song that the sequencer plays: per track its part of
+// the score, channels, instruments, sizes, note range and delays. The compiler
+// holds the score to every figure here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "score.h"
+
+namespace song {
+
+struct VoiceRule {
+  uint8_t channel = 0;
+  uint8_t instrument = 0;               // sent with the channel's first note; 0: the channel has it already
+  std::optional<uint32_t> first_tick;   // where the voice must enter
+};
+
+struct TrackRule {
+  Part part = kLead;
+  std::array<VoiceRule, 2> voices;  // score voices a and b
+  uint16_t bytes = 0;
+  uint16_t notes = 0;
+  uint16_t delay_bytes = 0;
+  uint8_t lowest = 0;
+  uint8_t highest = 0;
+  std::vector<uint32_t> short_delays;  // ticks; the track uses each of them, and no other
+  std::vector<uint32_t> long_delays;   // ticks, likewise
+  uint32_t opening_delay = 0;          // a long delay that is the track's first event and its only one; 0: none
+  std::optional<uint8_t> first_note;   // of voice a
+};
+
+struct SongRules {
+  std::vector<TrackRule> tracks;
+  uint32_t length = 0;  // ticks that every track's delays add up to
+};
+
+constexpr uint8_t kFirstVelocity = 254;
+constexpr uint8_t kLoopEvent = 0xFF;
+
+const SongRules& stormharbour_rules();
+
+}  // namespace song
