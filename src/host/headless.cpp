@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "frame/entry.h"
+#include "host/progress.h"
 #include "host/screenshot_output.h"
 #include "host/sound_outputs.h"
 #include "host/stop_signals.h"
+#include "host/video_output.h"
 #include "screen/screen_mode.h"
 
 namespace host {
@@ -16,6 +18,8 @@ int run_headless(const Options& options) {
   HeadlessRun run{*machine, options, {}, {}, {}};
   if (!options.screenshot.empty()) attach_screenshot(run, options.screenshot);
   attach_sound(run);
+  if (!options.video.empty() && !attach_video(run, options.video)) return 1;
+  attach_progress(run);
 
   auto picture = std::make_unique<emulated::Picture>();
   auto frame_ended = [&](bool last) {
