@@ -14,6 +14,7 @@
 #include "host/sound/opl_core.h"
 #include "host/sound/sample_clock.h"
 #include "host/sound/sound_engine.h"
+#include "host/video_output.h"
 
 namespace host {
 
@@ -37,10 +38,10 @@ struct WavOutput {
   }
 };
 
-void attach_wav(HeadlessRun& run) {
+void attach_wav(HeadlessRun& run, const std::string& path) {
   const Options& options = run.options;
   std::string error;
-  auto wav = capture::WavWriter::create(options.wav, sound::kDefaultRate, error);
+  auto wav = capture::WavWriter::create(path, sound::kDefaultRate, error);
   if (!wav) {
     run.finish.push_back([error] { return error; });
     return;
@@ -95,8 +96,10 @@ void attach_opl_capture(HeadlessRun& run) {
 }  // namespace
 
 void attach_sound(HeadlessRun& run) {
-  if (!run.options.wav.empty())
-    attach_wav(run);
+  // The video takes the same sound: --wav's file, or one of its own.
+  const std::string wav = run.options.wav.empty() ? video_sound_path(run.options) : run.options.wav;
+  if (!wav.empty())
+    attach_wav(run, wav);
   else if (!sound::known_opl_core(run.options.opl_core))
     tell(sound::unknown_opl_core_message(run.options.opl_core));
   if (!run.options.midi_capture.empty()) attach_midi_capture(run);
