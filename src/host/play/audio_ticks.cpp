@@ -20,6 +20,13 @@ bool AudioTicks::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  // These drivers play nothing and pull the stream at their own uneven
+  // pace; the monotonic clock keeps better time.
+  const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+  if (driver == "dummy" || driver == "disk") {
+    error = "SDL's '" + driver + "' audio driver plays nothing";
+    return false;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = static_cast<int>(engine_.rate());
   wanted.format = AUDIO_S16SYS;

@@ -42,6 +42,13 @@ sound::SoundConfig sound_config(const Options& options) {
   return config;
 }
 
+// Processor time of the calling thread: the frame loop and the picture.
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 bool have_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 // What the player does with the host's events between frames.
@@ -155,15 +162,20 @@ int run_player(const Options& options) {
     catch_stop_signals();
     const auto wall_start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
+    const double foreground_start = thread_seconds();
     if (audio) audio->start();
     exit_code = machine->run(intro_main);
     audio.reset();
     if (options.stats) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
       const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-      std::fprintf(stderr, "stormharbour: %ld frames, %llu ticks in %.2f s; processor time %.2f s (%.1f%% of a core)\n",
-                   frames, static_cast<unsigned long long>(machine->ticks_delivered()), wall, cpu,
-                   wall > 0 ? 100.0 * cpu / wall : 0.0);
+      const double foreground = thread_seconds() - foreground_start;
+      auto share = [wall](double seconds) { return wall > 0 ? 100.0 * seconds / wall : 0.0; };
+      std::fprintf(stderr,
+                   "stormharbour: %ld frames, %llu ticks in %.2f s; processor time %.2f s (%.1f%% of a core), "
+                   "of it the foreground %.2f s (%.1f%%)\n",
+                   frames, static_cast<unsigned long long>(machine->ticks_delivered()), wall, cpu, share(cpu),
+                   foreground, share(foreground));
     }
   }
   SDL_Quit();

@@ -39,7 +39,7 @@ Window::Window(int scale, bool fullscreen, std::string& error) {
   }
   SDL_RenderSetLogicalSize(renderer_, emulated::kScreenWidth, emulated::kScreenHeight);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                emulated::kScreenWidth, emulated::kScreenHeight);
   if (!texture_) error = std::string("cannot make the picture's texture: ") + SDL_GetError();
 }
@@ -54,15 +54,14 @@ void Window::show(const emulated::Picture& picture) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  uint32_t colours[16];
+  for (int v = 0; v < 16; ++v)
+    colours[v] = 0xFF000000u | uint32_t{picture.palette[v][0]} << 16 | uint32_t{picture.palette[v][1]} << 8 |
+                 picture.palette[v][2];
   for (int y = 0; y < emulated::kScreenHeight; ++y) {
-    auto* row = static_cast<uint8_t*>(pixels) + y * pitch;
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
     const uint8_t* source = picture.pixels.data() + y * emulated::kScreenWidth;
-    for (int x = 0; x < emulated::kScreenWidth; ++x) {
-      const auto& colour = picture.palette[source[x]];
-      row[3 * x] = colour[0];
-      row[3 * x + 1] = colour[1];
-      row[3 * x + 2] = colour[2];
-    }
+    for (int x = 0; x < emulated::kScreenWidth; ++x) row[x] = colours[source[x] & 15];
   }
   SDL_UnlockTexture(texture_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
