@@ -1,0 +1,60 @@
+// The raw MPU-401 byte stream into whole MIDI messages.
+#include "host/sound/midi_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<Bytes> decode(const Bytes& stream) {
+  std::vector<Bytes> messages;
+  host::sound::MidiDecoder decoder([&](std::span<const uint8_t> m) { messages.emplace_back(m.begin(), m.end()); });
+  for (uint8_t byte : stream) decoder.feed(byte);
+  return messages;
+}
+
+struct Case {
+  const char* name;
+  Bytes stream;
+  std::vector<Bytes> messages;
+};
+
+class MidiDecoderCase : public testing::TestWithParam<Case> {};
+
+TEST_P(MidiDecoderCase, GivesTheWholeMessages) { EXPECT_EQ(decode(GetParam().stream), GetParam().messages); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, MidiDecoderCase,
+    testing::Values(
+        Case{"ProgramChangeNoteOffNoteOn",
+             {0xC3, 0x0C, 0x83, 0x3C, 0x7F, 0x93, 0x3E, 0x7F},
+             {{0xC3, 0x0C}, {0x83, 0x3C, 0x7F}, {0x93, 0x3E, 0x7F}}},
+        Case{"RunningStatusRepeatsTheStatus",
+             {0x90, 0x3C, 0x7F, 0x40, 0x7F, 0x43, 0x00},
+             {{0x90, 0x3C, 0x7F}, {0x90, 0x40, 0x7F}, {0x90, 0x43, 0x00}}},
+        Case{"RunningStatusWithOneDataByte", {0xC1, 0x05, 0x06, 0x07}, {{0xC1, 0x05}, {0xC1, 0x06}, {0xC1, 0x07}}},
+        // Clock, active sensing and System Reset come out where they fall,
+        // and the message around them goes on.
+        Case{"RealTimeBytesInsideAMessage",
+             {0x92, 0xF8, 0x30, 0xFE, 0x7F, 0x31, 0xFF, 0x7F},
+             {{0xF8}, {0xFE}, {0x92, 0x30, 0x7F}, {0xFF}, {0x92, 0x31, 0x7F}}},
+        Case{"SystemResetAlone", {0xFF, 0xC0, 0x0C}, {{0xFF}, {0xC0, 0x0C}}},
+        Case{"SystemExclusiveWholeAndRealTimeInside",
+             {0xF0, 0x7E, 0xF8, 0x7F, 0x09, 0x01, 0xF7, 0x90, 0x3C, 0x7F},
+             {{0xF8}, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, {0x90, 0x3C, 0x7F}}},
+        // A system common message ends running status: the data byte after
+        // it belongs to nothing.
+        Case{"SystemCommonEndsRunningStatus", {0x90, 0x3C, 0x7F, 0xF6, 0x3D, 0x7F}, {{0x90, 0x3C, 0x7F}, {0xF6}}},
+        Case{"SongPositionHasTwoDataBytes", {0xF2, 0x01, 0x02}, {{0xF2, 0x01, 0x02}}},
+        Case{"NewStatusCutsAnUnfinishedMessage", {0x90, 0x3C, 0xB0, 0x07, 0x64}, {{0xB0, 0x07, 0x64}}},
+        Case{"StatusCutsSystemExclusiveShort", {0xF0, 0x41, 0x10, 0x80, 0x3C, 0x00}, {{0x80, 0x3C, 0x00}}},
+        Case{"DataWithoutStatusIsDropped", {0x3C, 0x7F, 0xF7, 0x01}, {}},
+        Case{"PitchBendAndPressures",
+             {0xE5, 0x00, 0x40, 0xD5, 0x22, 0xA5, 0x3C, 0x10},
+             {{0xE5, 0x00, 0x40}, {0xD5, 0x22}, {0xA5, 0x3C, 0x10}}}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The devices the options ask for, and the one-line messages when one
+// cannot be had: the run goes on with what is there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "host/sound/machine_sound.h"
+#include "host/sound/midi_synth.h"
+#include "host/sound/sound_engine.h"
+#include "pc/emulated/machine.h"
+
+namespace {
+
+using host::sound::SoundConfig;
+
+struct Built {
+  std::unique_ptr<host::sound::SoundEngine> engine;
+  std::vector<std::string> messages;
+  std::string stderr_text;
+  bool mpu_present;
+};
+
+Built build(const SoundConfig& config) {
+  Built b;
+  testing::internal::CaptureStderr();
+  b.engine = host::sound::make_sound_engine(config, b.messages);
+  b.stderr_text = testing::internal::GetCapturedStderr();
+  auto machine = std::make_unique<emulated::Machine>();
+  host::sound::connect_sound(*machine, *b.engine);
+  b.mpu_present = machine->mpu.present;
+  return b;
+}
+
+SoundConfig config(std::string core, std::string target, std::string font = "") {
+  SoundConfig c;
+  c.opl_core = std::move(core);
+  c.midi_target = std::move(target);
+  c.sound_font = std::move(font);
+  return c;
+}
+
+std::string junk_file() {
+  const auto path = std::filesystem::temp_directory_path() / ("not_a_font_" + std::to_string(getpid()) + ".sf2");
+  std::ofstream(path) << "RIFF but nothing else";
+  return path.string();
+}
+
+struct Case {
+  const char* name;
+  SoundConfig config;
+  const char* core;                 // the core that plays
+  bool midi;                        // a MIDI target, hence an MPU-401
+  std::vector<std::string> starts;  // how each message begins
+};
+
+class SoundDevices : public testing::TestWithParam<Case> {};
+
+TEST_P(SoundDevices, BuildsWhatIsThereAndSaysWhatIsNot) {
+  const Case& c = GetParam();
+  if (c.midi && host::sound::default_sound_font().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+  const Built b = build(c.config);
+  EXPECT_STREQ(b.engine->opl_core_name(), c.core);
+  EXPECT_EQ(b.engine->has_midi_target(), c.midi);
+  EXPECT_EQ(b.mpu_present, c.midi);
+  ASSERT_EQ(b.messages.size(), c.starts.size());
+  for (size_t i = 0; i < c.starts.size(); ++i) {
+    EXPECT_EQ(b.messages[i].rfind(c.starts[i], 0), 0u) << b.messages[i];
+    EXPECT_EQ(b.messages[i].find('\n'), std::string::npos) << b.messages[i];
+  }
+  // The libraries' own complaints stay quiet; the messages say it once.
+  EXPECT_EQ(b.stderr_text, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SoundDevices,
+    testing::Values(
+        Case{"Defaults", config("nuked", "synth"), "nuked", true, {}},
+        Case{"DosboxCore", config("dosbox", "none"), "dosbox", false, {}},
+        Case{"MameCore", config("mame", "none"), "mame", false, {}},
+        Case{"UnknownCoreGetsTheDefault",
+             config("ymf262", "none"),
+             "nuked",
+             false,
+             {"unknown OPL core 'ymf262' (nuked, dosbox or mame): using nuked"}},
+        Case{"MissingSoundFontLeavesNoMpu",
+             config("nuked", "synth", "/nonexistent/gm.sf2"),
+             "nuked",
+             false,
+             {"sound font '/nonexistent/gm.sf2' not found: no General MIDI synth"}},
+        Case{"NotASoundFont", config("nuked", "synth", junk_file()), "nuked", false, {"'"}},
+        Case{"PortThatCannotBeOpened",
+             config("nuked", "nonexistent:99"),
+             "nuked",
+             false,
+             {"cannot open the MIDI port 'nonexistent:99' ("}},
+        Case{"NoneMeansNoMpu", config("nuked", "none"), "nuked", false, {}},
+        Case{"TwoThingsWrongTwoLines",
+             config("opl4", "synth", "/nonexistent/gm.sf2"),
+             "nuked",
+             false,
+             {"unknown OPL core 'opl4'", "sound font '/nonexistent/gm.sf2' not found"}}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+TEST(SoundDevices, TheDefaultSoundFontIsTheSystemsGeneralMidiOne) {
+  const std::string font = host::sound::default_sound_font();
+  if (font.empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+  EXPECT_EQ(font.rfind("/usr/share/sounds/sf2/", 0), 0u);
+}
+
+}  // namespace
