@@ -45,9 +45,10 @@ class Player : public ::testing::Test {
   }
   bool ready() { return xvfb_.running() && shell_output("DISPLAY=" + display_ + " xdotool getdisplaygeometry 2>/dev/null") != ""; }
 
-  void start_player(const std::string& audio_driver = "dummy") {
-    player_ = ChildProcess::start({STORMHARBOUR_BINARY}, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver},
-                                  out_, err_);
+  void start_player(const std::string& audio_driver = "dummy", const std::string& option = "--scale=1") {
+    std::vector<std::string> argv = {STORMHARBOUR_BINARY};
+    if (option != "--scale=1") argv.push_back(option);
+    player_ = ChildProcess::start(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver}, out_, err_);
     window_ = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name StormHarbour | head -1");
     ASSERT_FALSE(window_.empty()) << read_file(err_);
     window_.pop_back();
@@ -56,7 +57,7 @@ class Player : public ::testing::Test {
 
   // The colours on the screen, as a set of packed RGB values.
   std::set<uint32_t> screen_colours() {
-    const std::string ppm = shell_output("DISPLAY=" + display_ + " import -window root ppm:- 2>/dev/null");
+    const std::string ppm = shell_output("DISPLAY=" + display_ + " import -window root -depth 8 ppm:- 2>/dev/null");
     std::set<uint32_t> colours;
     size_t pos = 0;
     for (int fields = 0; fields < 4 && pos < ppm.size(); ++pos)
@@ -117,6 +118,22 @@ TEST_F(Player, WithoutAnAudioDeviceItSaysSoAndStillRuns) {
   EXPECT_EQ(*code, 0);
   EXPECT_NE(read_file(err_).find("audio"), std::string::npos) << read_file(err_);
   EXPECT_EQ(read_file(out_), closing_text());
+}
+
+TEST_F(Player, KeepsFiftyFramesASecondOfRealTime) {
+  start_player("dummy", "--stats");
+  std::this_thread::sleep_for(10s);
+  key("Escape");
+  ASSERT_TRUE(player_.wait_for(3000ms));
+  // "N frames, M ticks in S s; ..."
+  const std::string stats = read_file(err_);
+  long frames = 0;
+  double seconds = 0;
+  const auto at = stats.find(" frames, ");
+  ASSERT_NE(at, std::string::npos) << stats;
+  frames = std::stol(stats.substr(stats.rfind(' ', at - 1) + 1));
+  seconds = std::stod(stats.substr(stats.find(" in ", at) + 4));
+  EXPECT_NEAR(static_cast<double>(frames), seconds * 1193182.0 / 23863.0, 5.0) << stats;
 }
 
 TEST(PlayerWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
