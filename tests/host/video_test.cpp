@@ -1,0 +1,215 @@
+// Recording a headless run with --video: what ffprobe and ffmpeg's decoder
+// find in the file, and what happens when it cannot be made.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+using testing_support::read_file;
+namespace fs = std::filesystem;
+
+class VideoRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test->name();
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    dir_ = (fs::temp_directory_path() / ("stormharbour_video_" + std::to_string(getpid()) + "_" + name)).string();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ + "/logs");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs stormharbour with `arguments`; its output lands in out() and err().
+  int run(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) {
+    arguments.insert(arguments.begin(), STORMHARBOUR_BINARY);
+    auto child = ChildProcess::start(arguments, environment, dir_ + "/logs/out", dir_ + "/logs/err");
+    const auto code = child.wait_for(120s);
+    if (!code) child.kill_now();
+    return code.value_or(-1);
+  }
+  std::string out() const { return read_file(dir_ + "/logs/out"); }
+  std::string err() const { return read_file(dir_ + "/logs/err"); }
+
+  // What a tool (ffprobe, ffmpeg) writes on standard output.
+  std::string tool(const std::vector<std::string>& argv) {
+    auto child = ChildProcess::start(argv, {}, dir_ + "/logs/tool_out", dir_ + "/logs/tool_err");
+    EXPECT_EQ(child.wait_for(60s), 0) << argv[0] << ": " << read_file(dir_ + "/logs/tool_err");
+    return read_file(dir_ + "/logs/tool_out");
+  }
+  std::string probe(const std::string& file, const std::string& streams, const std::string& entries) {
+    std::vector<std::string> argv = {"ffprobe", "-v", "error", "-count_frames", "-show_entries", entries,
+                                     "-of", "default=noprint_wrappers=1"};
+    if (!streams.empty()) argv.insert(argv.end(), {"-select_streams", streams});
+    argv.push_back(file);
+    return tool(argv);
+  }
+  // One decoded picture as 640 x 480 RGB bytes: frame `index` of a video, or
+  // a PNG.
+  std::string rgb_frame(const std::string& file, int index) {
+    return tool({"ffmpeg", "-v", "error", "-i", file, "-vf", "select=eq(n\\," + std::to_string(index) + ")",
+                 "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  }
+  std::string rgb_picture(const std::string& png) {
+    return tool({"ffmpeg", "-v", "error", "-i", png, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  }
+  std::vector<int16_t> sound(const std::string& file) {
+    const std::string bytes =
+        tool({"ffmpeg", "-v", "error", "-i", file, "-map", "0:a:0", "-ac", "1", "-f", "s16le", "-"});
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename() != "logs") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+double rms(const std::vector<int16_t>& samples, size_t count) {
+  double sum = 0;
+  for (size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  return count ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
+}
+
+size_t colour_count(const std::string& rgb) {
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    colours.insert(static_cast<uint32_t>(static_cast<uint8_t>(rgb[i])) << 16 |
+                   static_cast<uint32_t>(static_cast<uint8_t>(rgb[i + 1])) << 8 | static_cast<uint8_t>(rgb[i + 2]));
+  return colours.size();
+}
+
+constexpr size_t kFrameBytes = 640 * 480 * 3;
+
+// Pixels that differ between two RGB pictures; all of them when the sizes do.
+size_t differing_pixels(const std::string& a, const std::string& b) {
+  if (a.size() != kFrameBytes || b.size() != kFrameBytes) return kFrameBytes / 3;
+  size_t count = 0;
+  for (size_t i = 0; i < kFrameBytes; i += 3) count += a.compare(i, 3, b, i, 3) != 0;
+  return count;
+}
+
+struct Format {
+  const char* extension;
+  bool sound;
+};
+
+void PrintTo(const Format& format, std::ostream* out) { *out << format.extension; }
+
+class VideoFormat : public VideoRun, public ::testing::WithParamInterface<Format> {};
+
+// A name a shell would mangle: the program must not pass it through one.
+TEST_P(VideoFormat, RecordsEveryFrameAtFiftyASecondWithTheExactPicture) {
+  const Format format = GetParam();
+  const std::string video = dir_ + "/the run's \"video\" $HOME" + format.extension;
+  ASSERT_EQ(run({"--headless", "--frames", "150", "--video", video, "--screenshot", dir_ + "/last.png"}), 0) << err();
+  EXPECT_EQ(err(), "");
+  // The same run stopped halfway gives the picture of frame 75, and takes
+  // its sound from --wav's file.
+  const std::string half = dir_ + "/half" + format.extension;
+  ASSERT_EQ(run({"--headless", "--frames", "75", "--video", half, "--screenshot", dir_ + "/half.png", "--wav",
+                 dir_ + "/half.wav"}),
+            0)
+      << err();
+
+  EXPECT_EQ(probe(video, "v:0", "stream=r_frame_rate,avg_frame_rate,nb_read_frames"),
+            "r_frame_rate=50/1\navg_frame_rate=50/1\nnb_read_frames=150\n");
+  const std::string duration = probe(video, "", "format=duration");
+  EXPECT_NEAR(std::stod(duration.substr(duration.find('=') + 1)), 3.0, 0.021) << duration;
+
+  // Frame 75 and frame 150, pixel for pixel, in the colours the PNG has.
+  const std::string last = rgb_picture(dir_ + "/last.png");
+  const std::string middle = rgb_picture(dir_ + "/half.png");
+  ASSERT_EQ(last.size(), kFrameBytes);
+  ASSERT_EQ(middle.size(), kFrameBytes);
+  EXPECT_GE(colour_count(last), 8u);
+  EXPECT_GT(differing_pixels(middle, last), 0u);
+  EXPECT_EQ(differing_pixels(rgb_frame(video, 149), last), 0u);
+  EXPECT_EQ(differing_pixels(rgb_frame(video, 74), middle), 0u);
+
+  const std::string audio = probe(video, "a", "stream=codec_name");
+  if (format.sound) {
+    EXPECT_EQ(audio, "codec_name=aac\n");
+    // The music plays from the start; the track has the level of the WAV
+    // that --wav writes for the same run.
+    const auto recorded = sound(video);
+    EXPECT_NEAR(static_cast<double>(recorded.size()) / 44100.0, 3.0, 0.05);
+    EXPECT_GT(rms(recorded, recorded.size()), 300.0);
+    const auto wav = sound(dir_ + "/half.wav");
+    const auto in_video = sound(half);
+    const size_t common = std::min(wav.size(), in_video.size());
+    ASSERT_GT(common, 44100u);
+    EXPECT_NEAR(rms(in_video, common) / rms(wav, common), 1.0, 0.1);
+  } else {
+    EXPECT_EQ(audio, "");
+  }
+
+  // Nothing but the finished files: no temporary picture or sound left.
+  const std::vector<std::string> expected = {"half" + std::string(format.extension), "half.png", "half.wav",
+                                             "last.png", fs::path(video).filename().string()};
+  std::vector<std::string> sorted = expected;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(files(), sorted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, VideoFormat, ::testing::Values(Format{".mp4", true}, Format{".gif", false}),
+                         [](const ::testing::TestParamInfo<Format>& format) {
+                           return std::string(format.param.extension + 1);
+                         });
+
+struct Refusal {
+  const char* name;
+  const char* video;     // under the test's folder
+  bool without_ffmpeg;   // PATH leads to no ffmpeg
+  const char* message;   // in the one line on standard error
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class VideoRefusal : public VideoRun, public ::testing::WithParamInterface<Refusal> {};
+
+// Said in one line before the intro starts: the run does not happen, so no
+// closing text, and nothing is written.
+TEST_P(VideoRefusal, OneLineBeforeTheRunAndNoFile) {
+  const Refusal refusal = GetParam();
+  std::vector<std::string> environment;
+  if (refusal.without_ffmpeg) environment.push_back("PATH=" + dir_ + "/logs");
+  const int code = run({"--headless", "--seconds", "5", "--video", dir_ + "/" + refusal.video}, environment);
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(out(), "");
+  const std::string message = err();
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_NE(message.find(refusal.message), std::string::npos) << message;
+  EXPECT_EQ(files(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoRefusal,
+                         ::testing::Values(Refusal{"Mp4WithoutFfmpeg", "v.mp4", true, "ffmpeg"},
+                                           Refusal{"GifWithoutFfmpeg", "v.gif", true, "ffmpeg"},
+                                           Refusal{"FolderMissing", "missing/v.mp4", false, "cannot write"}),
+                         [](const ::testing::TestParamInfo<Refusal>& refusal) { return std::string(refusal.param.name); });
+
+}  // namespace
