@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frame/entry.h"
+#include "host/memory_dump_output.h"
 #include "host/progress.h"
 #include "host/screenshot_output.h"
 #include "host/sound_outputs.h"
@@ -17,6 +18,7 @@ int run_headless(const Options& options) {
   auto machine = std::make_unique<emulated::Machine>();
   HeadlessRun run{*machine, options, {}, {}, {}};
   if (!options.screenshot.empty()) attach_screenshot(run, options.screenshot);
+  if (!options.memory_dump.empty()) attach_memory_dump(run, options.memory_dump);
   attach_sound(run);
   if (!options.video.empty() && !attach_video(run, options.video)) return 1;
   attach_progress(run);

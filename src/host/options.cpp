@@ -42,6 +42,8 @@ const char* usage_text() {
          "  --frames N           run exactly N frames (50 a second), then press a key\n"
          "  --seconds S          the same as --frames 50*S\n"
          "  --screenshot F.png   write the last frame's picture as a 16-colour PNG\n"
+         "  --dump-memory FILE   write the four planes and the collision map as the\n"
+         "                       last frame left them (the DOS test build's layout)\n"
          "\n"
          "Sound and captures (headless or in the window):\n"
          "  --wav F.wav          write the mixed sound (16-bit stereo PCM)\n"
@@ -100,6 +102,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       options.scale = static_cast<int>(*scale);
     } else if (arg == "--screenshot") {
       if (!text_option(options.screenshot)) return std::nullopt;
+    } else if (arg == "--dump-memory") {
+      if (!text_option(options.memory_dump)) return std::nullopt;
     } else if (arg == "--wav") {
       if (!text_option(options.wav)) return std::nullopt;
     } else if (arg == "--midi-capture") {

@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   std::optional<long> frames;  // --frames, or --seconds times 50
   std::string screenshot;      // PNG of the last frame
+  std::string memory_dump;     // planes and collision map after the last frame
 
   // Sound and its captures.
   std::string wav;           // mixed sound of the run
