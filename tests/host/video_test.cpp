@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -179,6 +180,29 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoFormat, ::testing::Values(Format{".mp4", 
                          [](const ::testing::TestParamInfo<Format>& format) {
                            return std::string(format.param.extension + 1);
                          });
+
+// An ffmpeg that gives up: the run goes to its end, then its message is the
+// one line, the exit code is not 0, and nothing is left.
+TEST_F(VideoRun, AFailingFfmpegIsReportedAndLeavesNoFile) {
+  const std::string bin = dir_ + "/logs/bin";
+  fs::create_directories(bin);
+  {
+    std::FILE* script = std::fopen((bin + "/ffmpeg").c_str(), "w");
+    ASSERT_NE(script, nullptr);
+    std::fputs("#!/bin/sh\necho 'made-up encoder trouble' >&2\nexit 3\n", script);
+    std::fclose(script);
+  }
+  fs::permissions(bin + "/ffmpeg", fs::perms::owner_all);
+  for (const char* name : {"v.mp4", "v.gif"}) {
+    const int code = run({"--headless", "--frames", "20", "--video", dir_ + "/" + name}, {"PATH=" + bin});
+    EXPECT_EQ(code, 1) << name;
+    EXPECT_NE(out().find("To hear this intro's music"), std::string::npos) << name;
+    const std::string message = err();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find("made-up encoder trouble"), std::string::npos) << message;
+    EXPECT_EQ(files(), std::vector<std::string>{}) << name;
+  }
+}
 
 struct Refusal {
   const char* name;

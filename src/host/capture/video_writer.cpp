@@ -21,7 +21,7 @@ constexpr int kWidth = emulated::kScreenWidth;
 constexpr int kHeight = emulated::kScreenHeight;
 // The recording's rate. The intro's tick is 50.0013 Hz; a video at exactly 50
 // frames a second plays everywhere (a GIF can only say 2/100 s a frame), and
-// the picture falls behind the sound by one frame in about 13 minutes.
+// the picture falls behind the sound by one frame in about 12 minutes.
 constexpr long kFramesPerSecond = 50;
 // ffmpeg reads the frames from this descriptor, the GIF's palette from the next.
 constexpr int kFramesFd = 3;
@@ -91,6 +91,8 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, st
   posix_spawn_file_actions_adddup2(&actions, fileno(messages), 2);
   if (frames_fd >= 0) posix_spawn_file_actions_adddup2(&actions, frames_fd, kFramesFd);
   if (palette_fd >= 0) posix_spawn_file_actions_adddup2(&actions, palette_fd, kPaletteFd);
+  // Nothing else of this program's (its own captures' files) reaches ffmpeg.
+  posix_spawn_file_actions_addclosefrom_np(&actions, kPaletteFd + 1);
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
