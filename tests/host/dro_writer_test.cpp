@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <stdexcept>
 #include <vector>
+
+#include "support/sound_files.h"
 
 namespace {
 
@@ -13,42 +13,10 @@ using host::capture::DroWriter;
 
 constexpr uint64_t kHz = 1193182;
 
-struct Dro {
-  uint32_t pairs, length_ms;
-  uint8_t hardware, format, compression, short_delay, long_delay;
-  std::vector<uint8_t> codemap;
-  struct Write {
-    uint64_t ms;  // the sum of the delays before it
-    uint8_t reg, value;
-    bool operator==(const Write&) const = default;
-  };
-  std::vector<Write> writes;
-  uint64_t total_delay_ms = 0;
-};
+using testing_support::Dro;
+using Write = testing_support::DroWrite;
 
-Dro parse(const std::vector<uint8_t>& b) {
-  if (b.size() < 26 || std::memcmp(b.data(), "DBRAWOPL", 8) != 0) throw std::runtime_error("no DRO signature");
-  auto u16 = [&](size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); };
-  auto u32 = [&](size_t at) { return uint32_t{u16(at)} | (uint32_t{u16(at + 2)} << 16); };
-  if (u16(8) != 2 || u16(10) != 0) throw std::runtime_error("not version 2.0");
-  Dro d{u32(12), u32(16), b[20], b[21], b[22], b[23], b[24], {}, {}};
-  const size_t codes = b[25];
-  d.codemap.assign(b.begin() + 26, b.begin() + 26 + static_cast<long>(codes));
-  size_t at = 26 + codes;
-  if (b.size() != at + 2 * size_t{d.pairs}) throw std::runtime_error("pair count does not match the file");
-  for (; at < b.size(); at += 2) {
-    const uint8_t code = b[at], value = b[at + 1];
-    if (code == d.short_delay)
-      d.total_delay_ms += value + 1u;
-    else if (code == d.long_delay)
-      d.total_delay_ms += (value + 1u) * 256;
-    else if (code < codes)
-      d.writes.push_back({d.total_delay_ms, d.codemap[code], value});
-    else
-      throw std::runtime_error("code outside the code map");
-  }
-  return d;
-}
+Dro parse(const std::vector<uint8_t>& bytes) { return testing_support::parse_dro(bytes); }
 
 TEST(DroWriter, HeaderCodeMapDelaysAndPairs) {
   DroWriter writer;
@@ -71,7 +39,7 @@ TEST(DroWriter, HeaderCodeMapDelaysAndPairs) {
   EXPECT_EQ(d.long_delay, 5);
   EXPECT_EQ(d.length_ms, 60000u);
   // Each write at its millisecond: 20 ms a tick (19.9995 ms, rounded).
-  const std::vector<Dro::Write> expected = {
+  const std::vector<Write> expected = {
       {0, 0x01, 0x00},  {0, 0xB0, 0x00},  {20, 0xA0, 0x57},  {20, 0xB0, 0x31},
       {40, 0xB0, 0x11}, {1000, 0xA0, 0x81}, {1900, 0x40, 0x3F},
   };
@@ -87,7 +55,7 @@ TEST(DroWriter, DelaysLongerThanOneLongCodeAreSplit) {
   writer.write(100 * kHz, 0x20, 0x02);  // 100 s: more than 256 x 256 ms
   const Dro d = parse(writer.contents(100 * kHz));
   ASSERT_EQ(d.writes.size(), 2u);
-  EXPECT_EQ(d.writes[1], (Dro::Write{100000, 0x20, 0x02}));
+  EXPECT_EQ(d.writes[1], (Write{100000, 0x20, 0x02}));
   EXPECT_EQ(d.total_delay_ms, 100000u);
 }
 

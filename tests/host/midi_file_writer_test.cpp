@@ -6,102 +6,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/sound_files.h"
 
 namespace {
 
 constexpr uint32_t kTick = 23863;
 
 using Bytes = std::vector<uint8_t>;
+using Event = testing_support::SmfEvent;
+using testing_support::Smf;
 
-struct Event {
-  uint64_t tick;
-  Bytes bytes;  // status first; a meta event as FF, type, data
-  bool operator==(const Event&) const = default;
-};
-
-struct Smf {
-  uint16_t format, tracks, division;
-  std::vector<Event> events;
-};
-
-// Reads a format 0 or 1 file's first track; running status is understood.
-Smf parse(const Bytes& b) {
-  size_t at = 0;
-  auto need = [&](size_t n) {
-    if (at + n > b.size()) throw std::runtime_error("file ends early");
-  };
-  auto be = [&](int n) {
-    need(static_cast<size_t>(n));
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v = (v << 8) | b[at++];
-    return v;
-  };
-  auto variable = [&] {
-    uint64_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-      need(1);
-      const uint8_t c = b[at++];
-      v = (v << 7) | (c & 0x7F);
-      if (!(c & 0x80)) return v;
-    }
-    throw std::runtime_error("variable length over 4 bytes");
-  };
-  need(14);
-  if (std::memcmp(&b[0], "MThd", 4) != 0) throw std::runtime_error("no MThd");
-  at = 4;
-  if (be(4) != 6) throw std::runtime_error("MThd length");
-  Smf smf{};
-  smf.format = static_cast<uint16_t>(be(2));
-  smf.tracks = static_cast<uint16_t>(be(2));
-  smf.division = static_cast<uint16_t>(be(2));
-  need(8);
-  if (std::memcmp(&b[at], "MTrk", 4) != 0) throw std::runtime_error("no MTrk");
-  at += 4;
-  const size_t length = be(4);
-  const size_t end = at + length;
-  if (end != b.size()) throw std::runtime_error("MTrk length is not the rest of the file");
-  uint64_t tick = 0;
-  uint8_t running = 0;
-  while (at < end) {
-    tick += variable();
-    need(1);
-    uint8_t status = b[at];
-    if (status & 0x80)
-      ++at;
-    else if (running)
-      status = running;
-    else
-      throw std::runtime_error("data without status");
-    Event e{tick, {status}};
-    if (status == 0xFF) {
-      need(1);
-      e.bytes.push_back(b[at++]);
-      const uint64_t n = variable();
-      need(n);
-      e.bytes.insert(e.bytes.end(), b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-      at += n;
-    } else if (status == 0xF0 || status == 0xF7) {
-      const uint64_t n = variable();
-      need(n);
-      e.bytes.insert(e.bytes.end(), b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-      at += n;
-    } else {
-      running = status;
-      const int data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-      need(static_cast<size_t>(data));
-      for (int i = 0; i < data; ++i) e.bytes.push_back(b[at++]);
-    }
-    smf.events.push_back(e);
-  }
-  return smf;
-}
+Smf parse(const Bytes& bytes) { return testing_support::parse_smf(bytes); }
 
 // What an MPU-401 gets from a start-up and a few ticks, with the bytes of
 // tick k arriving a little after the tick's own time, as a handler sends them.
