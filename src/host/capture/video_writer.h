@@ -25,8 +25,9 @@ namespace host::capture {
 
 class VideoWriter {
  public:
-  // Checks that ffmpeg can be started; nothing is written yet. On failure,
-  // returns nothing and sets `error` to a one-line message.
+  // Finds ffmpeg on PATH and makes sure the file can be created; ffmpeg
+  // starts with the first frame. On failure, returns nothing and sets
+  // `error` to a one-line message: call it before the run starts.
   static std::unique_ptr<VideoWriter> open(const std::string& path, std::string& error);
 
   // Removes every temporary file and stops ffmpeg if finish() was not called.
@@ -34,14 +35,16 @@ class VideoWriter {
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
 
-  // The picture of the next frame. Call it once for every frame of the run,
-  // with the same picture again for a frame that was not drawn. A failure is
+  // The picture of the next frame: frame n is shown from n/50 s on. Call it
+  // once for every tick of the run, with the same picture again for a tick
+  // whose frame was not drawn. Blocks while ffmpeg is behind. A failure is
   // kept and reported by finish().
   void add_frame(const emulated::Picture& picture);
 
-  // Ends the recording. `wav_path` is the run's sound for an MP4 (an empty
-  // string gives a silent track of the video's length); a GIF has no sound.
-  // Returns an empty string, or what went wrong.
+  // Ends the recording. `wav_path` is the run's sound for an MP4, a finished
+  // WAV whose first sample is the time of the first frame (an empty string
+  // gives a silent track of the video's length); a GIF has no sound. The
+  // WAV is only read. Returns an empty string, or what went wrong.
   std::string finish(const std::string& wav_path);
 
   long frames() const { return frames_; }
