@@ -1,4 +1,77 @@
 #include "music/sequencer.h"
 
-// Scaffolding until the sequencer lands.
-void music_tick() {}
+#include "music/mpu401_output.h"
+#include "music/opl2_output.h"
+#include "pc/program_variable.h"
+
+PROGRAM_VARIABLE TrackStateRecord TrackState[kTrackCount] = {
+    {1, TrackStart[0], TrackStart[0]},
+    {1, TrackStart[1], TrackStart[1]},
+    {1, TrackStart[2], TrackStart[2]},
+    {1, TrackStart[3], TrackStart[3]},
+};
+
+namespace {
+
+constexpr uint8_t kLowestNote = 13;  // C sharp of block 0
+
+// A note event: the chip's key-off at once, maybe an instrument, then pitch
+// and level into the shadow and the note to the MIDI device.
+uint16_t play_note(const uint8_t* song, uint16_t position, uint8_t event) {
+  const uint8_t channel = static_cast<uint8_t>(event >> 4);
+  const uint8_t instrument = static_cast<uint8_t>(event & 0x0F);
+  opl_write(static_cast<uint8_t>(kOplKeyBlock + channel), 0);
+  if (instrument != 0) opl_set_instrument(channel, static_cast<uint8_t>(instrument - 1));
+
+  const uint8_t note_byte = song[position++];
+  const uint8_t note = static_cast<uint8_t>(note_byte & 0x7F);
+  const uint8_t d = static_cast<uint8_t>(note - kLowestNote);
+  const uint8_t block = static_cast<uint8_t>(d / 12);
+  const uint16_t f_number = FNumberTable[d % 12];
+  OplShadow[kOplFNumberLow + channel] = static_cast<uint8_t>(f_number);
+  OplShadow[kOplKeyBlock + channel] = static_cast<uint8_t>(kOplKeyOn | (block << 2) | (f_number >> 8));
+
+  if (note_byte & kNoteHasVelocity) {
+    const uint8_t velocity = song[position++];
+    const ChannelSlotRecord& slots = ChannelSlotTable[channel];
+    const uint8_t level = static_cast<uint8_t>(((velocity * slots.loudness) >> 8) ^ kOplLevelMask);
+    uint8_t& carrier_level = OplShadow[kOplLevel + slots.carrier_slot];
+    carrier_level = static_cast<uint8_t>((carrier_level & kOplKeyScaleMask) | (level & kOplLevelMask));
+  }
+  midi_play_note(channel, note);
+  return position;
+}
+
+// Reads the track's events up to and including its next delay.
+void read_track(const uint8_t* song, TrackStateRecord& track) {
+  uint16_t position = track.position;
+  for (;;) {
+    const uint8_t event = song[position++];
+    if (event <= kEventNoteLast) {
+      position = play_note(song, position, event);
+    } else if (event < kEventKeyOff + 0x10) {
+      // Channels 9 to 15 name registers whose key-on bit is never set.
+      OplShadow[kOplKeyBlock + (event & 0x0F)] &= static_cast<uint8_t>(~kOplKeyOn);
+    } else if ((event & 0xF0) == kEventShortDelay) {
+      track.countdown = static_cast<uint16_t>(((event & 0x0F) + 1) * kTicksPerDelayUnit);
+      break;
+    } else if ((event & 0xF0) == kEventLongDelay) {
+      const uint8_t low = song[position++];
+      track.countdown = static_cast<uint16_t>(((event & 0x0F) * 256 + low + 1) * kTicksPerDelayUnit);
+      break;
+    } else {
+      position = track.loop_position;
+    }
+  }
+  track.position = position;
+}
+
+}  // namespace
+
+void music_tick_over(const uint8_t* song) {
+  for (TrackStateRecord& track : TrackState)
+    if (--track.countdown == 0) read_track(song, track);
+  opl_flush();
+}
+
+void music_tick() { music_tick_over(SongData); }
