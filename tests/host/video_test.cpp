@@ -181,6 +181,19 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoFormat, ::testing::Values(Format{".mp4", 
                            return std::string(format.param.extension + 1);
                          });
 
+// However short the run, the MP4 has a sound track as long as its picture.
+TEST_F(VideoRun, ShortRunsHaveSoundAsLongAsThePicture) {
+  for (const int frames : {1, 7}) {
+    const std::string video = dir_ + "/short.mp4";
+    ASSERT_EQ(run({"--headless", "--frames", std::to_string(frames), "--video", video}), 0) << err();
+    for (const char* streams : {"v", "a"}) {
+      const std::string duration = probe(video, streams, "stream=duration");
+      EXPECT_NEAR(std::stod(duration.substr(duration.find('=') + 1)), frames / 50.0, 0.0005)
+          << frames << " frames, " << streams << ": " << duration;
+    }
+  }
+}
+
 // An ffmpeg that gives up: the run goes to its end, then its message is the
 // one line, the exit code is not 0, and nothing is left.
 TEST_F(VideoRun, AFailingFfmpegIsReportedAndLeavesNoFile) {

@@ -323,21 +323,21 @@ std::string VideoWriter::wait_for_encoder() {
 }
 
 std::string VideoWriter::add_sound(const std::string& wav_path) {
-  std::vector<std::string> sound;
-  if (wav_path.empty()) {
-    char length[32];
-    std::snprintf(length, sizeof length, "%ld.%02ld", frames_ / kFramesPerSecond,
-                  (frames_ % kFramesPerSecond) * 100 / kFramesPerSecond);
-    sound = {"-f", "lavfi", "-t", length, "-i", "anullsrc=channel_layout=stereo:sample_rate=44100"};
-  } else {
-    sound = {"-i", wav_path};
-  }
+  char length[32];
+  std::snprintf(length, sizeof length, "%ld.%02ld", frames_ / kFramesPerSecond,
+                (frames_ % kFramesPerSecond) * 100 / kFramesPerSecond);
+  const std::vector<std::string> sound =
+      wav_path.empty() ? std::vector<std::string>{"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=44100"}
+                       : std::vector<std::string>{"-i", wav_path};
+  // The sound is cut or padded with silence to the picture's length: a run's
+  // sound ends with the start of its last frame, a very short one has none.
   const std::vector<std::string> args =
       kQuiet + std::vector<std::string>{"-i", video_path_} + sound +
-      std::vector<std::string>{"-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
-                               "-movflags", "+faststart", "-f", "mp4", part_path_};
+      std::vector<std::string>{"-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-af", "apad", "-t", length, "-c:a",
+                               "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4", part_path_};
   std::rewind(encoder_messages_);
-  if (ftruncate(fileno(encoder_messages_), 0) != 0) return std::string("cannot reuse a temporary file: ") + std::strerror(errno);
+  if (ftruncate(fileno(encoder_messages_), 0) != 0)
+    return std::string("cannot reuse a temporary file: ") + std::strerror(errno);
   const pid_t muxer = spawn(ffmpeg_, args, encoder_messages_, -1, -1);
   if (muxer < 0) return "cannot start " + ffmpeg_ + ": " + std::strerror(errno);
   const std::string status = wait_status(muxer);
