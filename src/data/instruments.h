@@ -24,3 +24,15 @@ inline constexpr InstrumentRecord InstrumentTable[kInstrumentCount] = {
 // 0-based, as a Program Change carries them: Marimba, Melodic Tom, Acoustic
 // Grand Piano, Acoustic Bass.
 inline constexpr uint8_t GmProgramTable[kInstrumentCount] = {12, 117, 0, 32};
+
+// What the chip and a Program Change can take.
+constexpr bool instruments_fit() {
+  for (uint8_t k = 0; k < kInstrumentCount; ++k) {
+    const auto& r = InstrumentTable[k];
+    if (r[8] > 3 || r[9] > 3) return false;  // four waveforms
+    if (r[10] > 0x0F) return false;          // feedback and connection only
+    if (GmProgramTable[k] > 127) return false;
+  }
+  return true;
+}
+static_assert(instruments_fit(), "an instrument holds a value its register or a Program Change cannot take");
