@@ -108,6 +108,15 @@ TEST(SongPlayback, NoTickWritesMoreThan40RegistersOrSendsMoreThan42Bytes) {
   EXPECT_GT(most_bytes, 20u);
 }
 
+// Waveform select, the timers and rhythm mode stay as the silence left them.
+TEST(SongPlayback, NoTickWritesTheChipsGlobalRegisters) {
+  for (int k = 1; k <= 2 * kPeriod; ++k)
+    for (const auto& [reg, value] : tick(k).opl) {
+      EXPECT_FALSE(reg >= 1 && reg <= 8) << "tick " << k << " register " << int(reg);
+      EXPECT_NE(reg, 0xBD) << "tick " << k;
+    }
+}
+
 TEST(SongPlayback, EveryTrackReachesItsLoopOnTheTickAfter9795) {
   for (size_t end : {size_t{kPeriod}, size_t{2 * kPeriod}}) {
     for (size_t k = 0; k < kTrackCount; ++k) {
