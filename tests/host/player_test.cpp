@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
-using testing_support::read_file;
+using testing_support::read_text_file;
 using testing_support::shell_output;
 
 class Player : public ::testing::Test {
@@ -50,7 +50,7 @@ class Player : public ::testing::Test {
     if (option != "--scale=1") argv.push_back(option);
     player_ = ChildProcess::start(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver}, out_, err_);
     window_ = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name StormHarbour | head -1");
-    ASSERT_FALSE(window_.empty()) << read_file(err_);
+    ASSERT_FALSE(window_.empty()) << read_text_file(err_);
     window_.pop_back();
   }
   void key(const std::string& name) { shell_output("DISPLAY=" + display_ + " xdotool key --window " + window_ + " " + name); }
@@ -95,7 +95,7 @@ TEST_F(Player, ShowsTheIntroAndALetterEndsItAtOnce) {
   ASSERT_TRUE(code);
   EXPECT_EQ(*code, 0);
   EXPECT_LT(took, 500ms);
-  EXPECT_EQ(read_file(out_), closing_text());
+  EXPECT_EQ(read_text_file(out_), closing_text());
 }
 
 TEST_F(Player, ClosingTheWindowEndsTheRunTheSameWay) {
@@ -105,7 +105,7 @@ TEST_F(Player, ClosingTheWindowEndsTheRunTheSameWay) {
   const auto code = player_.wait_for(3000ms);
   ASSERT_TRUE(code);
   EXPECT_EQ(*code, 0);
-  EXPECT_EQ(read_file(out_), closing_text());
+  EXPECT_EQ(read_text_file(out_), closing_text());
 }
 
 TEST_F(Player, WithoutAnAudioDeviceItSaysSoAndStillRuns) {
@@ -116,8 +116,8 @@ TEST_F(Player, WithoutAnAudioDeviceItSaysSoAndStillRuns) {
   const auto code = player_.wait_for(3000ms);
   ASSERT_TRUE(code);
   EXPECT_EQ(*code, 0);
-  EXPECT_NE(read_file(err_).find("audio"), std::string::npos) << read_file(err_);
-  EXPECT_EQ(read_file(out_), closing_text());
+  EXPECT_NE(read_text_file(err_).find("audio"), std::string::npos) << read_text_file(err_);
+  EXPECT_EQ(read_text_file(out_), closing_text());
 }
 
 TEST_F(Player, KeepsFiftyFramesASecondOfRealTime) {
@@ -126,7 +126,7 @@ TEST_F(Player, KeepsFiftyFramesASecondOfRealTime) {
   key("Escape");
   ASSERT_TRUE(player_.wait_for(3000ms));
   // "N frames, M ticks in S s; ..."
-  const std::string stats = read_file(err_);
+  const std::string stats = read_text_file(err_);
   long frames = 0;
   double seconds = 0;
   const auto at = stats.find(" frames, ");
@@ -142,7 +142,7 @@ TEST(PlayerWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
   const auto code = child.wait_for(5000ms);
   ASSERT_TRUE(code);
   EXPECT_NE(*code, 0);
-  const std::string message = read_file(err);
+  const std::string message = read_text_file(err);
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_NE(message.find("--headless"), std::string::npos);
   std::filesystem::remove(err);

@@ -105,7 +105,7 @@ TEST(ProgressLine, NothingWhenStandardErrorIsNotATerminal) {
   auto child = testing_support::ChildProcess::start({STORMHARBOUR_BINARY, "--headless", "--seconds", kLength}, {},
                                                     "/dev/null", err);
   EXPECT_EQ(child.wait_for(std::chrono::seconds(120)), 0);
-  EXPECT_EQ(testing_support::read_file(err), "");
+  EXPECT_EQ(testing_support::read_text_file(err), "");
   std::remove(err.c_str());
 }
 

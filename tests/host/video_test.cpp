@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
-using testing_support::read_file;
+using testing_support::read_text_file;
 namespace fs = std::filesystem;
 
 class VideoRun : public ::testing::Test {
@@ -46,14 +46,14 @@ class VideoRun : public ::testing::Test {
     if (!code) child.kill_now();
     return code.value_or(-1);
   }
-  std::string out() const { return read_file(dir_ + "/logs/out"); }
-  std::string err() const { return read_file(dir_ + "/logs/err"); }
+  std::string out() const { return read_text_file(dir_ + "/logs/out"); }
+  std::string err() const { return read_text_file(dir_ + "/logs/err"); }
 
   // What a tool (ffprobe, ffmpeg) writes on standard output.
   std::string tool(const std::vector<std::string>& argv) {
     auto child = ChildProcess::start(argv, {}, dir_ + "/logs/tool_out", dir_ + "/logs/tool_err");
-    EXPECT_EQ(child.wait_for(60s), 0) << argv[0] << ": " << read_file(dir_ + "/logs/tool_err");
-    return read_file(dir_ + "/logs/tool_out");
+    EXPECT_EQ(child.wait_for(60s), 0) << argv[0] << ": " << read_text_file(dir_ + "/logs/tool_err");
+    return read_text_file(dir_ + "/logs/tool_out");
   }
   std::string probe(const std::string& file, const std::string& streams, const std::string& entries) {
     std::vector<std::string> argv = {"ffprobe", "-v", "error", "-count_frames", "-show_entries", entries,

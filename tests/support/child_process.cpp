@@ -75,7 +75,7 @@ std::string shell_output(const std::string& command) {
   return out;
 }
 
-std::string read_file(const std::string& path) {
+std::string read_text_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();

@@ -25,6 +25,6 @@ struct ChildProcess {
 // Runs a command line through the shell; its standard output.
 std::string shell_output(const std::string& command);
 
-std::string read_file(const std::string& path);
+std::string read_text_file(const std::string& path);
 
 }  // namespace testing_support
