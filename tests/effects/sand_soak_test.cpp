@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "effects/sand.h"
 #include "frame/start_up.h"
