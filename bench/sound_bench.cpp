@@ -92,6 +92,8 @@ void nuked(benchmark::State& state) { one_second_of_sound(state, "nuked", "none"
 void dosbox(benchmark::State& state) { one_second_of_sound(state, "dosbox", "none"); }
 void mame(benchmark::State& state) { one_second_of_sound(state, "mame", "none"); }
 void nuked_and_general_midi(benchmark::State& state) { one_second_of_sound(state, "nuked", "synth"); }
+void dosbox_and_general_midi(benchmark::State& state) { one_second_of_sound(state, "dosbox", "synth"); }
+void mame_and_general_midi(benchmark::State& state) { one_second_of_sound(state, "mame", "synth"); }
 
 }  // namespace
 
@@ -99,3 +101,5 @@ BENCHMARK(nuked)->Name("SoundSecond/opl_nuked")->Unit(benchmark::kMillisecond);
 BENCHMARK(dosbox)->Name("SoundSecond/opl_dosbox")->Unit(benchmark::kMillisecond);
 BENCHMARK(mame)->Name("SoundSecond/opl_mame")->Unit(benchmark::kMillisecond);
 BENCHMARK(nuked_and_general_midi)->Name("SoundSecond/opl_nuked_with_general_midi")->Unit(benchmark::kMillisecond);
+BENCHMARK(dosbox_and_general_midi)->Name("SoundSecond/opl_dosbox_with_general_midi")->Unit(benchmark::kMillisecond);
+BENCHMARK(mame_and_general_midi)->Name("SoundSecond/opl_mame_with_general_midi")->Unit(benchmark::kMillisecond);
