@@ -212,14 +212,14 @@ TEST(Typewriter, AWaitOf10Lasts600StepsAndTouchesNoRegisterAndNoVideoByte) {
       t = step;
       log_size = machine->port_log.size();
       planes = machine->vga.planes;
-      latches = machine->vga.latches;
+      latches = machine->vga.latches();
       return true;
     }
     if (step <= t + 600) {
       EXPECT_EQ(WriterState.wait_count, t + 600 - step);
       EXPECT_EQ(machine->port_log.size(), log_size) << "step " << step;
       EXPECT_TRUE(machine->vga.planes == planes) << "step " << step;
-      EXPECT_TRUE(machine->vga.latches == latches) << "step " << step;
+      EXPECT_TRUE(machine->vga.latches() == latches) << "step " << step;
       return !HasFailure();
     }
     // Step t + 601 goes on: the clear and page 2's first column at (10, 165).

@@ -45,7 +45,7 @@ TEST_F(VgaModel, ReadLoadsAllLatchesAndReturnsTheSelectedPlane) {
   planes_at(100, 0x11, 0x22, 0x44, 0x88);
   graphics(4, 2);
   EXPECT_EQ(vga.read(100), 0x44);
-  EXPECT_EQ(vga.latches, (std::array<uint8_t, 4>{0x11, 0x22, 0x44, 0x88}));
+  EXPECT_EQ(vga.latches(), (std::array<uint8_t, 4>{0x11, 0x22, 0x44, 0x88}));
   graphics(4, 3);
   EXPECT_EQ(vga.read(100), 0x88);
 }

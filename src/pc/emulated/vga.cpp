@@ -44,7 +44,8 @@ Vga::Vga() { set_mode_11h(); }
 
 void Vga::set_mode_11h() {
   for (auto& plane : planes) plane.fill(0);
-  latches.fill(0);
+  latches_.fill(0);
+  latches_loaded_ = 0x0F;
   sequencer = {0x00, 0x01, 0x0F, 0x00, 0x02};
   graphics = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF};
   attribute.fill(0);
@@ -68,25 +69,34 @@ void Vga::set_mode_11h() {
   dac_write_index = dac_read_index = dac_component = 0;
 }
 
+const std::array<uint8_t, 4>& Vga::latches() {
+  load_latches(0x0F);
+  return latches_;
+}
+
 uint8_t Vga::read(uint16_t offset) {
-  for (int p = 0; p < 4; ++p) latches[p] = planes[p][offset];
+  latch_offset_ = offset;
+  latches_loaded_ = 0;
   if (graphics[kGraphicsMode] & 0x08) {
+    load_latches(0x0F);
     // Read mode 1: a bit is set where every plane that counts matches the
     // compare colour.
     uint8_t result = 0xFF;
     for (int p = 0; p < 4; ++p) {
       if (!(graphics[kColorDontCare] & (1 << p))) continue;
       const uint8_t want = (graphics[kColorCompare] & (1 << p)) ? 0xFF : 0x00;
-      result &= static_cast<uint8_t>(~(latches[p] ^ want));
+      result &= static_cast<uint8_t>(~(latches_[p] ^ want));
     }
     return result;
   }
-  return latches[graphics[kReadMapSelect] & 3];
+  const int plane = graphics[kReadMapSelect] & 3;
+  load_latches(static_cast<uint8_t>(1 << plane));
+  return latches_[plane];
 }
 
 uint8_t Vga::write_plane(int plane, uint8_t value) const {
   const uint8_t mode = graphics[kGraphicsMode] & 3;
-  const uint8_t latch = latches[plane];
+  const uint8_t latch = latches_[plane];
   const bool set_reset_bit = graphics[kSetReset] & (1 << plane);
   uint8_t mask = graphics[kBitMask];
   uint8_t data;
@@ -115,7 +125,8 @@ uint8_t Vga::write_plane(int plane, uint8_t value) const {
 }
 
 void Vga::write(uint16_t offset, uint8_t value) {
-  const uint8_t map_mask = sequencer[2];
+  const uint8_t map_mask = sequencer[2] & 0x0F;
+  load_latches(map_mask);
   for (int p = 0; p < 4; ++p)
     if (map_mask & (1 << p)) planes[p][offset] = write_plane(p, value);
 }

@@ -36,6 +36,9 @@ class Vga {
   uint8_t read(uint16_t offset);
   void write(uint16_t offset, uint8_t value);
 
+  // The four latches as the last read left them.
+  const std::array<uint8_t, 4>& latches();
+
   void port_write(uint16_t port, uint8_t value);
   // Ports the VGA does not answer read as 0xFF, like an empty bus.
   uint8_t port_read(uint16_t port);
@@ -45,7 +48,6 @@ class Vga {
   void render(Picture& picture) const;
 
   std::array<std::array<uint8_t, 65536>, 4> planes{};
-  std::array<uint8_t, 4> latches{};
   std::array<uint8_t, 5> sequencer{};
   std::array<uint8_t, 9> graphics{};
   std::array<uint8_t, 0x15> attribute{};
@@ -64,6 +66,17 @@ class Vga {
 
  private:
   uint8_t write_plane(int plane, uint8_t value) const;
+  // A read loads all four latches at once. The model fetches a latch from
+  // the planes only when a write or a look needs it: until a plane is
+  // written it still holds what the read saw.
+  void load_latches(uint8_t plane_mask) {
+    for (int p = 0; p < 4; ++p)
+      if ((plane_mask & ~latches_loaded_) & (1 << p)) latches_[p] = planes[p][latch_offset_];
+    latches_loaded_ |= plane_mask;
+  }
+  std::array<uint8_t, 4> latches_{};
+  uint16_t latch_offset_ = 0;
+  uint8_t latches_loaded_ = 0x0F;
 };
 
 }  // namespace emulated
