@@ -47,7 +47,12 @@ class Player : public ::testing::Test {
 
   void start_player(const std::string& audio_driver = "dummy", const std::string& option = "--scale=1") {
     std::vector<std::string> argv = {STORMHARBOUR_BINARY};
-    if (option != "--scale=1") argv.push_back(option);
+    if (option.rfind("--video=", 0) == 0) {
+      argv.push_back("--video");
+      argv.push_back(option.substr(8));
+    } else if (option != "--scale=1") {
+      argv.push_back(option);
+    }
     player_ = ChildProcess::start(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver}, out_, err_);
     window_ = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name StormHarbour | head -1");
     ASSERT_FALSE(window_.empty()) << read_text_file(err_);
@@ -134,6 +139,21 @@ TEST_F(Player, KeepsFiftyFramesASecondOfRealTime) {
   frames = std::stol(stats.substr(stats.rfind(' ', at - 1) + 1));
   seconds = std::stod(stats.substr(stats.find(" in ", at) + 4));
   EXPECT_NEAR(static_cast<double>(frames), seconds * 1193182.0 / 23863.0, 5.0) << stats;
+}
+
+TEST_F(Player, RecordsAVideoWhilePlaying) {
+  const std::string video = std::filesystem::path(out_).parent_path() / "played.mp4";
+  start_player("dummy", "--video=" + video);
+  std::this_thread::sleep_for(2000ms);
+  key("Return");
+  const auto code = player_.wait_for(20000ms);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0) << read_text_file(err_);
+  const std::string streams =
+      shell_output("ffprobe -v error -show_entries stream=codec_type,r_frame_rate -of csv=p=0 '" + video + "'");
+  EXPECT_NE(streams.find("video,50/1"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+  EXPECT_FALSE(std::filesystem::exists(video + ".part"));
 }
 
 TEST(PlayerWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {

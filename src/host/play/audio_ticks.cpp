@@ -1,10 +1,17 @@
 #include "host/play/audio_ticks.h"
 
+#include <alsa/asoundlib.h>
+
 #include "host/sound/machine_sound.h"
 
 namespace host {
 
 namespace {
+
+// ALSA prints its own lines on standard error while SDL looks for a device;
+// the one-line message about a missing device says it better.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
 // About 12 ms at 44.1 kHz: low latency, and room for a slow frame.
 constexpr Uint16 kBufferFrames = 512;
 }  // namespace
@@ -16,6 +23,13 @@ AudioTicks::~AudioTicks() {
 }
 
 bool AudioTicks::open(std::string& error) {
+  snd_lib_error_set_handler(quiet_alsa);
+  const bool opened = open_device(error);
+  snd_lib_error_set_handler(nullptr);
+  return opened;
+}
+
+bool AudioTicks::open_device(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
@@ -44,8 +58,10 @@ bool AudioTicks::open(std::string& error) {
 
 void AudioTicks::callback(void* self, Uint8* stream, int bytes) {
   auto& me = *static_cast<AudioTicks*>(self);
-  sound::render_machine_sound(me.machine_, me.engine_, reinterpret_cast<int16_t*>(stream),
-                              static_cast<size_t>(bytes) / (2 * sizeof(int16_t)));
+  const auto frames = static_cast<size_t>(bytes) / (2 * sizeof(int16_t));
+  auto* stereo = reinterpret_cast<int16_t*>(stream);
+  sound::render_machine_sound(me.machine_, me.engine_, stereo, frames);
+  if (me.rendered) me.rendered(stereo, frames);
   {
     std::lock_guard<std::mutex> hold(me.mutex_);
   }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -30,7 +31,12 @@ class AudioTicks {
   // Returns once a tick has come since the last call, or after `longest`.
   void wait(std::chrono::microseconds longest);
 
+  // Called from the audio thread with every buffer sent to the device; set
+  // before start().
+  std::function<void(const int16_t* stereo, size_t frames)> rendered;
+
  private:
+  bool open_device(std::string& error);
   static void callback(void* self, Uint8* stream, int bytes);
 
   emulated::Machine& machine_;

@@ -12,6 +12,7 @@
 #include "host/play/audio_ticks.h"
 #include "host/play/clock_ticks.h"
 #include "host/play/key_map.h"
+#include "host/play/play_captures.h"
 #include "host/play/window.h"
 #include "host/png_writer.h"
 #include "host/sound/machine_sound.h"
@@ -139,6 +140,16 @@ int run_player(const Options& options) {
     }
     ClockTicks clock(*machine);
 
+    PlayCaptures captures;
+    std::string capture_error;
+    if (!captures.open(options, *machine, audio != nullptr, capture_error)) {
+      std::fprintf(stderr, "stormharbour: %s\n", capture_error.c_str());
+      audio.reset();
+      SDL_Quit();
+      return 1;
+    }
+    if (audio) audio->rendered = [&captures](const int16_t* stereo, size_t count) { captures.sound_rendered(stereo, count); };
+
     long frames = 0;
     long shown = 0;
     machine->on_keyboard_poll = [&] { ++frames; };
@@ -150,6 +161,7 @@ int run_player(const Options& options) {
         window.show(*picture);
         shown = frames;
       }
+      if (machine->video_mode == kGraphicsMode) captures.picture_shown(*picture);
       events.pump();
       if (audio)
         audio->wait(kLongestWait);
@@ -157,7 +169,10 @@ int run_player(const Options& options) {
         clock.wait(kLongestWait);
     };
     machine->before_mode_set = [&](uint8_t mode) {
-      if (mode == kTextMode) window.hide();
+      if (mode != kTextMode || machine->video_mode != kGraphicsMode) return;
+      machine->vga.render(*picture);
+      captures.picture_shown(*picture);
+      window.hide();
     };
     catch_stop_signals();
     const auto wall_start = std::chrono::steady_clock::now();
@@ -166,6 +181,11 @@ int run_player(const Options& options) {
     if (audio) audio->start();
     exit_code = machine->run(intro_main);
     audio.reset();
+    const std::string finish_error = captures.finish();
+    if (!finish_error.empty()) {
+      std::fprintf(stderr, "stormharbour: %s\n", finish_error.c_str());
+      exit_code = 1;
+    }
     if (options.stats) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
       const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
