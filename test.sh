@@ -10,13 +10,16 @@ jobs=$(nproc)
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The window tests measure real time: they run one at a time, after the rest.
+ctest --test-dir build --output-on-failure -j "$jobs" -E '^Player'
+ctest --test-dir build --output-on-failure -R '^Player'
 
 echo "== build and test with sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTORMHARBOUR_SANITIZE=ON \
   -DSTORMHARBOUR_BENCH=OFF > /dev/null
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Player'
+ctest --test-dir build-sanitize --output-on-failure -R '^Player'
 
 echo "== the intro's sources for a 16-bit real-mode PC"
 tools/dos_compile_check.sh build
