@@ -76,11 +76,11 @@ const std::array<uint8_t, 4>& Vga::latches() {
 
 uint8_t Vga::read(uint16_t offset) {
   latch_offset_ = offset;
-  latches_loaded_ = 0;
   if (graphics[kGraphicsMode] & 0x08) {
-    load_latches(0x0F);
     // Read mode 1: a bit is set where every plane that counts matches the
     // compare colour.
+    latches_loaded_ = 0;
+    load_latches(0x0F);
     uint8_t result = 0xFF;
     for (int p = 0; p < 4; ++p) {
       if (!(graphics[kColorDontCare] & (1 << p))) continue;
@@ -90,7 +90,8 @@ uint8_t Vga::read(uint16_t offset) {
     return result;
   }
   const int plane = graphics[kReadMapSelect] & 3;
-  load_latches(static_cast<uint8_t>(1 << plane));
+  latches_[plane] = planes[plane][offset];
+  latches_loaded_ = static_cast<uint8_t>(1 << plane);
   return latches_[plane];
 }
 
@@ -126,7 +127,22 @@ uint8_t Vga::write_plane(int plane, uint8_t value) const {
 
 void Vga::write(uint16_t offset, uint8_t value) {
   const uint8_t map_mask = sequencer[2] & 0x0F;
-  load_latches(map_mask);
+  if (map_mask & ~latches_loaded_) load_latches(map_mask);
+  // Write mode 0 without set/reset, rotation or a logical function: the
+  // byte through the bit mask, the rest from the latches.
+  if ((graphics[kGraphicsMode] & 3) == 0 && (graphics[kEnableSetReset] & map_mask) == 0 &&
+      graphics[kDataRotate] == 0) {
+    const uint8_t mask = graphics[kBitMask];
+    if (map_mask != 0 && (map_mask & (map_mask - 1)) == 0) {  // one plane
+      const int p = __builtin_ctz(map_mask);
+      planes[p][offset] = static_cast<uint8_t>((value & mask) | (latches_[p] & ~mask));
+      return;
+    }
+    for (int p = 0; p < 4; ++p)
+      if (map_mask & (1 << p))
+        planes[p][offset] = static_cast<uint8_t>((value & mask) | (latches_[p] & ~mask));
+    return;
+  }
   for (int p = 0; p < 4; ++p)
     if (map_mask & (1 << p)) planes[p][offset] = write_plane(p, value);
 }
