@@ -11,9 +11,9 @@
 #   --mapper FILE   DOSBox key mapper file (with --display)
 #
 # FOLDER is created if needed and the programs are copied into it. For the
-# k-th program NAME.COM it holds NAME.OUT (what it printed, redirected) and
-# NAME.RC (its exit code as a decimal number), next to the files the
-# programs wrote. DOSBox's own exit status says nothing about the
+# k-th program it holds OUTk.TXT (what the program printed, redirected) and
+# RCk.TXT (its exit code as a decimal number), next to the files the
+# programs wrote. A program may come more than once. DOSBox's own exit status says nothing about the
 # programs, so the exit code comes from an "if errorlevel" ladder.
 set -euo pipefail
 
@@ -53,9 +53,9 @@ for program in "$@"; do
   name=${name%.*}
   name=${name^^}
   cp "$program" "$folder/$name.COM"
-  rm -f "$folder/$name.OUT" "$folder/$name.RC"
   names+=("$name")
 done
+rm -f "$folder"/OUT*.TXT "$folder"/RC*.TXT
 
 # The programs and the errorlevel ladders go in a batch file on C:, which,
 # unlike [autoexec], has no size limit. Labels count to eight characters in
@@ -63,13 +63,13 @@ done
 index=0
 for name in "${names[@]}"; do
   index=$((index + 1))
-  echo "$name.COM > $name.OUT"
+  echo "$name.COM > OUT$index.TXT"
   for code in $(seq 255 -1 1); do echo "if errorlevel $code goto L${index}_$code"; done
-  echo "echo 0 > $name.RC"
+  echo "echo 0 > RC$index.TXT"
   echo "goto L${index}_D"
   for code in $(seq 255 -1 1); do
     echo ":L${index}_$code"
-    echo "echo $code > $name.RC"
+    echo "echo $code > RC$index.TXT"
     echo "goto L${index}_D"
   done
   echo ":L${index}_D"
@@ -114,9 +114,12 @@ if ! env "${environment[@]}" timeout "$timeout_seconds" dosbox -conf "$scratch/d
   tail -5 "$scratch/dosbox.log" >&2
   exit 1
 fi
+index=0
 for name in "${names[@]}"; do
-  [ -f "$folder/$name.RC" ] || { echo "dosbox_run.sh: $name.COM left no exit code" >&2; exit 1; }
+  index=$((index + 1))
+  rc="$folder/RC$index.TXT"
+  [ -f "$rc" ] || { echo "dosbox_run.sh: $name.COM (program $index) left no exit code" >&2; exit 1; }
   # DOS's echo ends the line with CR LF.
-  tr -d ' \r\n' < "$folder/$name.RC" > "$scratch/code" && mv "$scratch/code" "$folder/$name.RC"
-  echo "$name.COM exit code $(cat "$folder/$name.RC")"
+  tr -d ' \r\n' < "$rc" > "$scratch/code" && mv "$scratch/code" "$rc"
+  echo "$index $name.COM exit code $(cat "$rc")"
 done

@@ -1,5 +1,7 @@
 // The few library routines the compiler calls by itself for block copies
-// and clears; the host's libgcc and libc do not run in real mode.
+// and clears; the host's libgcc and libc do not run in real mode. addr32:
+// the pointers and counts are 32-bit registers, and without the prefix the
+// string instructions would take DI, SI and CX.
 #include <stddef.h>
 
 extern "C" {
