@@ -18,6 +18,7 @@ echo "== build and test with sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTORMHARBOUR_SANITIZE=ON \
   -DSTORMHARBOUR_BENCH=OFF > /dev/null
 cmake --build build-sanitize -j "$jobs"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Player'
 ctest --test-dir build-sanitize --output-on-failure -R '^Player'
 
