@@ -9,6 +9,9 @@
 #   --timeout S     give up after S seconds (default 300)
 #   --display       show the DOSBox window on $DISPLAY instead of none
 #   --mapper FILE   DOSBox key mapper file (with --display)
+#   --pause         before the first program and after the last, write
+#                   PAUSE1.TXT or PAUSE2.TXT and wait for a key (for a
+#                   script that drives DOSBox's keys, see dosbox_capture.sh)
 #
 # FOLDER is created if needed and the programs are copied into it. For the
 # k-th program it holds OUTk.TXT (what the program printed, redirected) and
@@ -23,6 +26,7 @@ memsize=16
 timeout_seconds=300
 display=0
 mapper=
+pause=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --machine) machine=$2; shift 2 ;;
@@ -31,6 +35,7 @@ while [ $# -gt 0 ]; do
     --timeout) timeout_seconds=$2; shift 2 ;;
     --display) display=1; shift ;;
     --mapper) mapper=$2; shift 2 ;;
+    --pause) pause=1; shift ;;
     --) shift; break ;;
     -*) echo "dosbox_run.sh: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -60,7 +65,10 @@ rm -f "$folder"/OUT*.TXT "$folder"/RC*.TXT
 # The programs and the errorlevel ladders go in a batch file on C:, which,
 # unlike [autoexec], has no size limit. Labels count to eight characters in
 # DOS: L<program>_<code>.
+rm -f "$folder"/PAUSE*.TXT
 index=0
+{
+if [ "$pause" = 1 ]; then printf 'echo ready > PAUSE1.TXT\npause\n'; fi
 for name in "${names[@]}"; do
   index=$((index + 1))
   echo "$name.COM > OUT$index.TXT"
@@ -73,14 +81,16 @@ for name in "${names[@]}"; do
     echo "goto L${index}_D"
   done
   echo ":L${index}_D"
-done | sed 's/$/\r/' > "$folder/RUN.BAT"
+done
+if [ "$pause" = 1 ]; then printf 'echo ready > PAUSE2.TXT\npause\n'; fi
+} | sed 's/$/\r/' > "$folder/RUN.BAT"
 
 {
   echo "[sdl]"
   echo "fullscreen=false"
   echo "output=surface"
   echo "autolock=false"
-  [ -n "$mapper" ] && echo "mapperfile=$mapper"
+  if [ -n "$mapper" ]; then echo "mapperfile=$mapper"; fi
   echo "[dosbox]"
   echo "machine=$machine"
   echo "memsize=$memsize"
