@@ -45,9 +45,12 @@ hand_caprawopl "key 292"
 hand_caprawmidi "key 293"
 MAP
 
-"$here/dosbox_run.sh" --display --mapper "$scratch/mapper.map" --pause "$@" "$folder" "$program" \
-  > "$scratch/run.log" 2>&1 &
-runner=$!
+start_dosbox() {
+  "$here/dosbox_run.sh" --display --mapper "$scratch/mapper.map" --pause "$@" "$folder" "$program" \
+    > "$scratch/run.log" 2>&1 &
+  runner=$!
+}
+start_dosbox "$@"
 
 wait_for() {  # wait_for FILE SECONDS
   for _ in $(seq $(($2 * 10))); do
@@ -65,7 +68,14 @@ press() {
   sleep 0.3
 }
 
-wait_for "$folder/PAUSE1.TXT" 30
+# On a loaded machine DOSBox now and then ends at once without opening its
+# window (it says why in the log shown); one more start is enough then.
+if ! wait_for "$folder/PAUSE1.TXT" 30; then
+  wait "$runner" 2>/dev/null || true
+  echo "dosbox_capture.sh: starting DOSBox once more" >&2
+  start_dosbox "$@"
+  wait_for "$folder/PAUSE1.TXT" 30
+fi
 # Without a window manager the keyboard follows the pointer; the first key
 # that reaches the window after that is lost, so it is a harmless one.
 xdotool mousemove 100 100

@@ -128,7 +128,11 @@ index=0
 for name in "${names[@]}"; do
   index=$((index + 1))
   rc="$folder/RC$index.TXT"
-  [ -f "$rc" ] || { echo "dosbox_run.sh: $name.COM (program $index) left no exit code" >&2; exit 1; }
+  if [ ! -f "$rc" ]; then
+    echo "dosbox_run.sh: $name.COM (program $index) left no exit code; DOSBox said:" >&2
+    tail -5 "$scratch/dosbox.log" >&2
+    exit 1
+  fi
   # DOS's echo ends the line with CR LF.
   tr -d ' \r\n' < "$rc" > "$scratch/code" && mv "$scratch/code" "$rc"
   echo "$index $name.COM exit code $(cat "$rc")"
