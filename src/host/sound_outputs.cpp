@@ -47,12 +47,8 @@ void attach_wav(HeadlessRun& run, const std::string& path) {
     return;
   }
   std::vector<std::string> messages;
-  sound::SoundConfig config;
-  config.opl_core = options.opl_core;
-  config.midi_target = options.midi_target;
-  config.sound_font = options.soundfont;
   auto output = std::make_shared<WavOutput>();
-  output->engine = sound::make_sound_engine(config, messages);
+  output->engine = sound::make_sound_engine(sound_config(options), messages);
   output->wav = std::move(wav);
   for (const auto& message : messages) tell(message);
 
@@ -94,6 +90,14 @@ void attach_opl_capture(HeadlessRun& run) {
 }
 
 }  // namespace
+
+sound::SoundConfig sound_config(const Options& options) {
+  sound::SoundConfig config;
+  config.opl_core = options.opl_core;
+  config.midi_target = options.midi_target;
+  config.sound_font = options.soundfont;
+  return config;
+}
 
 void attach_sound(HeadlessRun& run) {
   // The video takes the same sound: --wav's file, or one of its own.

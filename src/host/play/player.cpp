@@ -16,6 +16,7 @@
 #include "host/play/window.h"
 #include "host/png_writer.h"
 #include "host/sound/machine_sound.h"
+#include "host/sound_outputs.h"
 #include "host/stop_signals.h"
 #include "pc/emulated/machine.h"
 #include "screen/screen_mode.h"
@@ -33,14 +34,6 @@ std::string screenshot_name() {
   char name[64];
   std::strftime(name, sizeof name, "stormharbour-%Y%m%d-%H%M%S.png", &local);
   return name;
-}
-
-sound::SoundConfig sound_config(const Options& options) {
-  sound::SoundConfig config;
-  config.opl_core = options.opl_core;
-  config.midi_target = options.midi_target;
-  config.sound_font = options.soundfont;
-  return config;
 }
 
 // Processor time of the calling thread: the frame loop and the picture.
