@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/entry.h"
+#include "host/core/sound_devices.h"
 #include "host/sound/sample_clock.h"
 #include "host/sound/sound_engine.h"
 #include "pc/emulated/machine.h"
@@ -43,11 +44,11 @@ const Streams& song_streams() {
 
 void one_second_of_sound(benchmark::State& state, const char* core, const char* midi) {
   const Streams& song = song_streams();
-  host::sound::SoundConfig config;
-  config.opl_core = core;
-  config.midi_target = midi;
+  host::Options options;
+  options.opl_core = core;
+  options.midi_target = midi;
   std::vector<std::string> messages;
-  auto engine = host::sound::make_sound_engine(config, messages);
+  auto engine = host::make_sound_engine(options, messages);
   if (!messages.empty()) {
     state.SkipWithError(messages.front().c_str());
     return;

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/headless.h"
-#include "host/options.h"
+#include "host/render/headless.h"
+#include "host/core/options.h"
 #include "host/play/player.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::fputs(host::usage_text(), stdout);
+    std::fputs(host::usage_text().c_str(), stdout);
     return 0;
   }
   if (options->headless) return host::run_headless(*options);

@@ -62,12 +62,40 @@ TEST(HeadlessCli, OneFramePrintsExactlyTheClosingText) {
 
 TEST(HeadlessCli, BadCommandLinesGetOneLineAndExitTwo) {
   for (const char* arguments : {"--bogus", "--headless", "--headless --frames 0", "--headless --frames x",
-                                "--headless --seconds", "--scale 99", "--video out.avi"}) {
+                                "--headless --seconds", "--scale 99", "--video out.avi", "--opl bogus",
+                                "--midi bogus", "--midi 128:", "--midi :0"}) {
     const Result r = run(arguments);
     EXPECT_EQ(r.exit_code, 2) << arguments;
     EXPECT_EQ(r.out, "") << arguments;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << arguments << ": " << r.err;
   }
+}
+
+// The error names every choice there is, from the same tables as --help.
+TEST(HeadlessCli, AnUnknownCoreOrTargetIsRefusedWithTheValidNames) {
+  struct Case {
+    const char* arguments;
+    const char* error;
+  };
+  for (const Case& c : {Case{"--headless --frames 1 --opl bogus", "stormharbour: --opl takes nuked, dosbox or mame, not 'bogus'\n"},
+                        Case{"--opl ''", "stormharbour: --opl takes nuked, dosbox or mame, not ''\n"},
+                        Case{"--midi bogus",
+                             "stormharbour: --midi takes synth, none or CLIENT:PORT (an ALSA sequencer port, such as "
+                             "128:0, or a port's name), not 'bogus'\n"}}) {
+    const Result r = run(c.arguments);
+    EXPECT_EQ(r.exit_code, 2) << c.arguments;
+    EXPECT_EQ(r.err, c.error);
+  }
+}
+
+TEST(HeadlessCli, HelpListsTheCoresAndTargetsAndTheirDefaults) {
+  const Result r = run("--help");
+  EXPECT_NE(r.out.find("  nuked   Nuked OPL3 (default)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  dosbox  DOSBox's OPL2 emulator\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  mame    MAME's YM3812 emulator\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  synth        FluidSynth with a General MIDI sound font (default)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  none         no MPU-401 at all\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  CLIENT:PORT  an ALSA sequencer port"), std::string::npos);
 }
 
 TEST(HeadlessCli, HelpDescribesEveryOption) {

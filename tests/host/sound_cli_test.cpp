@@ -109,11 +109,9 @@ TEST(SoundCli, TwelveSecondsOfTheSongInAllThreeFiles) {
 
 TEST(SoundCli, WhatCannotBeHadIsOneLineEachAndTheRunGoesOn) {
   const std::string wav = temp("fallback") + ".wav", mid = temp("fallback") + ".mid";
-  const CliResult r = run("--frames 100 --opl opl3 --soundfont /nonexistent/gm.sf2 --wav " + wav + " --midi-capture " + mid);
+  const CliResult r = run("--frames 100 --soundfont /nonexistent/gm.sf2 --wav " + wav + " --midi-capture " + mid);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err,
-            "stormharbour: unknown OPL core 'opl3' (nuked, dosbox or mame): using nuked\n"
-            "stormharbour: sound font '/nonexistent/gm.sf2' not found: no General MIDI synth\n");
+  EXPECT_EQ(r.err, "stormharbour: sound font '/nonexistent/gm.sf2' not found: no General MIDI synth\n");
   const auto mix = testing_support::parse_wav(read_file(wav));
   EXPECT_GT(rms(mix.samples), 0.01);
   // The capture is a MIDI target of its own: the MPU-401 is there and the

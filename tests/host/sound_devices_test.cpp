@@ -7,14 +7,12 @@
 #include <fstream>
 #include <memory>
 
+#include "host/core/sound_devices.h"
 #include "host/sound/machine_sound.h"
 #include "host/sound/midi_synth.h"
-#include "host/sound/sound_engine.h"
 #include "pc/emulated/machine.h"
 
 namespace {
-
-using host::sound::SoundConfig;
 
 struct Built {
   std::unique_ptr<host::sound::SoundEngine> engine;
@@ -23,10 +21,10 @@ struct Built {
   bool mpu_present;
 };
 
-Built build(const SoundConfig& config) {
+Built build(const host::Options& options) {
   Built b;
   testing::internal::CaptureStderr();
-  b.engine = host::sound::make_sound_engine(config, b.messages);
+  b.engine = host::make_sound_engine(options, b.messages);
   b.stderr_text = testing::internal::GetCapturedStderr();
   auto machine = std::make_unique<emulated::Machine>();
   host::sound::connect_sound(*machine, *b.engine);
@@ -34,11 +32,11 @@ Built build(const SoundConfig& config) {
   return b;
 }
 
-SoundConfig config(std::string core, std::string target, std::string font = "") {
-  SoundConfig c;
+host::Options config(std::string core, std::string target, std::string font = "") {
+  host::Options c;
   c.opl_core = std::move(core);
   c.midi_target = std::move(target);
-  c.sound_font = std::move(font);
+  c.soundfont = std::move(font);
   return c;
 }
 
@@ -50,7 +48,7 @@ std::string junk_file() {
 
 struct Case {
   const char* name;
-  SoundConfig config;
+  host::Options config;
   const char* core;                 // the core that plays
   bool midi;                        // a MIDI target, hence an MPU-401
   std::vector<std::string> starts;  // how each message begins
@@ -80,11 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Defaults", config("nuked", "synth"), "nuked", true, {}},
         Case{"DosboxCore", config("dosbox", "none"), "dosbox", false, {}},
         Case{"MameCore", config("mame", "none"), "mame", false, {}},
-        Case{"UnknownCoreGetsTheDefault",
-             config("ymf262", "none"),
-             "nuked",
-             false,
-             {"unknown OPL core 'ymf262' (nuked, dosbox or mame): using nuked"}},
         Case{"MissingSoundFontLeavesNoMpu",
              config("nuked", "synth", "/nonexistent/gm.sf2"),
              "nuked",
@@ -92,16 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
              {"sound font '/nonexistent/gm.sf2' not found: no General MIDI synth"}},
         Case{"NotASoundFont", config("nuked", "synth", junk_file()), "nuked", false, {"'"}},
         Case{"PortThatCannotBeOpened",
-             config("nuked", "nonexistent:99"),
+             config("nuked", "99:99"),
              "nuked",
              false,
-             {"cannot open the MIDI port 'nonexistent:99' ("}},
-        Case{"NoneMeansNoMpu", config("nuked", "none"), "nuked", false, {}},
-        Case{"TwoThingsWrongTwoLines",
-             config("opl4", "synth", "/nonexistent/gm.sf2"),
-             "nuked",
-             false,
-             {"unknown OPL core 'opl4'", "sound font '/nonexistent/gm.sf2' not found"}}),
+             {"cannot open the MIDI port '99:99' ("}},
+        Case{"NoneMeansNoMpu", config("nuked", "none"), "nuked", false, {}}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(SoundDevices, TheDefaultSoundFontIsTheSystemsGeneralMidiOne) {

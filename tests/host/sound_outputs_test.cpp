@@ -1,7 +1,7 @@
 // The headless sound outputs on a machine whose ports a small routine
 // drives: an MPU-401 start-up, a piano note on General MIDI and a sine tone
 // on the OPL2. The mix must hold both, the captures what was sent.
-#include "host/sound_outputs.h"
+#include "host/render/sound_outputs.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 extern char** environ;
 
@@ -26,10 +27,6 @@ constexpr long kFramesPerSecond = 50;
 // ffmpeg reads the frames from this descriptor, the GIF's palette from the next.
 constexpr int kFramesFd = 3;
 constexpr int kPaletteFd = 4;
-
-bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string find_on_path(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -199,8 +196,8 @@ std::string palette_image(const std::array<std::array<uint8_t, 3>, 16>& palette)
 }  // namespace
 
 std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, std::string& error) {
-  const bool gif = ends_with(path, ".gif");
-  if (!gif && !ends_with(path, ".mp4")) {
+  const bool gif = std::string_view(path).ends_with(".gif");
+  if (!gif && !std::string_view(path).ends_with(".mp4")) {
     error = "a video is written as .mp4 or .gif, not '" + path + "'";
     return nullptr;
   }

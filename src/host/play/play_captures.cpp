@@ -5,7 +5,7 @@
 #include "frame/frame_clock.h"
 #include "host/sound/device_listeners.h"
 #include "host/sound/sound_engine.h"
-#include "host/video_output.h"
+#include "host/render/video_output.h"
 
 namespace host {
 

@@ -9,7 +9,7 @@
 #include "host/capture/midi_file_writer.h"
 #include "host/capture/video_writer.h"
 #include "host/capture/wav_writer.h"
-#include "host/options.h"
+#include "host/core/options.h"
 #include "pc/emulated/machine.h"
 
 namespace host {

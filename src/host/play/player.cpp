@@ -14,10 +14,10 @@
 #include "host/play/key_map.h"
 #include "host/play/play_captures.h"
 #include "host/play/window.h"
-#include "host/png_writer.h"
+#include "host/capture/png_writer.h"
 #include "host/sound/machine_sound.h"
-#include "host/sound_outputs.h"
-#include "host/stop_signals.h"
+#include "host/core/sound_devices.h"
+#include "host/core/stop_signals.h"
 #include "pc/emulated/machine.h"
 #include "screen/screen_mode.h"
 
@@ -120,7 +120,7 @@ int run_player(const Options& options) {
       std::fprintf(stderr, "stormharbour: --no-sound: running silently\n");
     } else {
       std::vector<std::string> messages;
-      engine = sound::make_sound_engine(sound_config(options), messages);
+      engine = make_sound_engine(options, messages);
       for (const auto& message : messages) std::fprintf(stderr, "stormharbour: %s\n", message.c_str());
       audio = std::make_unique<AudioTicks>(*machine, *engine);
       std::string audio_error;

@@ -1,7 +1,7 @@
 // The player: the intro in a window, in real time, with sound.
 #pragma once
 
-#include "host/options.h"
+#include "host/core/options.h"
 
 namespace host {
 

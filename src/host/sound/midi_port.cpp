@@ -44,18 +44,48 @@ std::string cannot_open(const std::string& target, const std::string& why) {
   return "cannot open the MIDI port '" + target + "' (" + one_line(why) + "): no General MIDI output";
 }
 
+// Both ALSA and RtMidi print their own complaints to stderr; the caller's
+// message says it once.
+class QuietMidi {
+ public:
+  QuietMidi() : cerr_buffer_(std::cerr.rdbuf(swallowed_.rdbuf())) { snd_lib_error_set_handler(silent_alsa); }
+  ~QuietMidi() {
+    std::cerr.rdbuf(cerr_buffer_);
+    snd_lib_error_set_handler(nullptr);
+  }
+  QuietMidi(const QuietMidi&) = delete;
+  QuietMidi& operator=(const QuietMidi&) = delete;
+
+ private:
+  std::ostringstream swallowed_;
+  std::streambuf* cerr_buffer_;
+};
+
+std::unique_ptr<RtMidiOut> sequencer() {
+  auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "StormHarbour");
+  out->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
+  return out;
+}
+
 }  // namespace
 
+bool midi_port_exists(const std::string& target) {
+  const QuietMidi quiet;
+  try {
+    auto out = sequencer();
+    const unsigned count = out->getPortCount();
+    for (unsigned i = 0; i < count; ++i)
+      if (port_matches(out->getPortName(i), target)) return true;
+  } catch (const RtMidiError&) {
+  }
+  return false;
+}
+
 std::unique_ptr<MidiDevice> open_midi_port(const std::string& target, std::string& message) {
-  // Both ALSA and RtMidi print their own complaints to stderr; this message
-  // says it once.
-  snd_lib_error_set_handler(silent_alsa);
-  std::ostringstream swallowed;
-  std::streambuf* const cerr_buffer = std::cerr.rdbuf(swallowed.rdbuf());
+  const QuietMidi quiet;
   std::unique_ptr<MidiDevice> port;
   try {
-    auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "StormHarbour");
-    out->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
+    auto out = sequencer();
     const unsigned count = out->getPortCount();
     std::vector<std::string> names;
     bool matched = false;
@@ -77,8 +107,6 @@ std::unique_ptr<MidiDevice> open_midi_port(const std::string& target, std::strin
   } catch (const RtMidiError& error) {
     message = cannot_open(target, error.getMessage());
   }
-  std::cerr.rdbuf(cerr_buffer);
-  snd_lib_error_set_handler(nullptr);
   return port;
 }
 

@@ -14,4 +14,7 @@ namespace host::sound {
 // `message`.
 std::unique_ptr<MidiDevice> open_midi_port(const std::string& target, std::string& message);
 
+// Whether a port of that description is there now.
+bool midi_port_exists(const std::string& target);
+
 }  // namespace host::sound

@@ -31,26 +31,31 @@ std::unique_ptr<OplCore> make_nuked(uint32_t rate) {
   return std::make_unique<AdplugCore>(std::make_unique<CNemuopl>(static_cast<int>(rate)), "nuked", 1.0f);
 }
 
-}  // namespace
-
-std::unique_ptr<OplCore> make_opl_core(const std::string& name, uint32_t rate, std::string& message) {
-  const int r = static_cast<int>(rate);
-  if (name == "nuked") return make_nuked(rate);
-  if (name == "dosbox") return std::make_unique<AdplugCore>(std::make_unique<CWemuopl>(r, true, true), "dosbox", 1.0f);
-  if (name == "mame") {
-    auto chip = std::make_unique<CEmuopl>(r, true, true);
-    chip->settype(Copl::TYPE_OPL2);
-    // MAME's core puts out twice the others' amplitude for the same registers.
-    return std::make_unique<AdplugCore>(std::move(chip), "mame", 0.5f);
-  }
-  message = unknown_opl_core_message(name);
-  return make_nuked(rate);
+std::unique_ptr<OplCore> make_dosbox(uint32_t rate) {
+  return std::make_unique<AdplugCore>(std::make_unique<CWemuopl>(static_cast<int>(rate), true, true), "dosbox", 1.0f);
 }
 
-bool known_opl_core(const std::string& name) { return name == "nuked" || name == "dosbox" || name == "mame"; }
+std::unique_ptr<OplCore> make_mame(uint32_t rate) {
+  auto chip = std::make_unique<CEmuopl>(static_cast<int>(rate), true, true);
+  chip->settype(Copl::TYPE_OPL2);
+  // MAME's core puts out twice the others' amplitude for the same registers.
+  return std::make_unique<AdplugCore>(std::move(chip), "mame", 0.5f);
+}
 
-std::string unknown_opl_core_message(const std::string& name) {
-  return "unknown OPL core '" + name + "' (nuked, dosbox or mame): using nuked";
+constexpr OplCoreKind kOplCores[] = {
+    {"nuked", make_nuked, "Nuked OPL3"},
+    {"dosbox", make_dosbox, "DOSBox's OPL2 emulator"},
+    {"mame", make_mame, "MAME's YM3812 emulator"},
+};
+
+}  // namespace
+
+std::span<const OplCoreKind> opl_cores() { return kOplCores; }
+
+const OplCoreKind* find_opl_core(std::string_view name) {
+  for (const OplCoreKind& core : kOplCores)
+    if (name == core.name) return &core;
+  return nullptr;
 }
 
 }  // namespace host::sound

@@ -1,10 +1,12 @@
-// An OPL2 synthesis core: register writes in, 16-bit stereo samples out.
+// An OPL2 synthesis core: register writes in, 16-bit stereo samples out, and
+// the table of the cores there are, which --opl chooses from by name.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <span>
+#include <string_view>
 
 namespace host::sound {
 
@@ -20,15 +22,16 @@ class OplCore {
   virtual const char* name() const = 0;
 };
 
-// The OPL2 emulator cores of libadplug: "nuked" (Nuked OPL3, the default),
-// "dosbox" or "mame". An unknown name gets the default core and a one-line
-// `message`.
-std::unique_ptr<OplCore> make_opl_core(const std::string& name, uint32_t rate, std::string& message);
+struct OplCoreKind {
+  const char* name;
+  std::unique_ptr<OplCore> (*make)(uint32_t rate);
+  const char* description;
+};
 
-inline constexpr const char* kDefaultOplCore = "nuked";
+// The OPL2 emulator cores of libadplug; the first is the default.
+std::span<const OplCoreKind> opl_cores();
 
-bool known_opl_core(const std::string& name);
-// The message for a core name that is none of the three.
-std::string unknown_opl_core_message(const std::string& name);
+// The core of that name, or nullptr.
+const OplCoreKind* find_opl_core(std::string_view name);
 
 }  // namespace host::sound

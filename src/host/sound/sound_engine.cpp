@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/sound/midi_port.h"
-#include "host/sound/midi_synth.h"
 #include "host/sound/sample_clock.h"
 
 namespace host::sound {
@@ -93,22 +91,6 @@ void SoundEngine::render_block(int16_t* stereo, size_t frames) {
       stereo[2 * i + side] = static_cast<int16_t>(scaled);
     }
   }
-}
-
-std::unique_ptr<SoundEngine> make_sound_engine(const SoundConfig& config, std::vector<std::string>& messages) {
-  std::string message;
-  auto opl = make_opl_core(config.opl_core, config.rate, message);
-  if (!message.empty()) messages.push_back(message);
-
-  std::unique_ptr<MidiDevice> midi;
-  message.clear();
-  if (config.midi_target == "synth")
-    midi = make_midi_synth(config.rate, config.sound_font, message);
-  else if (config.midi_target != "none")
-    midi = open_midi_port(config.midi_target, message);
-  if (!message.empty()) messages.push_back(message);
-
-  return std::make_unique<SoundEngine>(config.rate, std::move(opl), std::move(midi));
 }
 
 }  // namespace host::sound

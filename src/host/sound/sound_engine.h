@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "host/sound/midi_decoder.h"
@@ -19,13 +18,6 @@
 namespace host::sound {
 
 inline constexpr uint32_t kDefaultRate = 44100;
-
-struct SoundConfig {
-  uint32_t rate = kDefaultRate;
-  std::string opl_core = kDefaultOplCore;
-  std::string midi_target = "synth";  // "synth", "none" or an ALSA sequencer port
-  std::string sound_font;             // empty: the system's General MIDI sound font
-};
 
 class SoundEngine {
  public:
@@ -82,11 +74,5 @@ class SoundEngine {
   std::vector<int16_t> opl_buffer_;
   std::vector<float> left_, right_;
 };
-
-// Builds the engine the configuration asks for. A device that cannot be had
-// is left out with a one-line message in `messages`: an unknown core gets
-// the default one, a missing sound font or a port that does not open leaves
-// no MIDI target.
-std::unique_ptr<SoundEngine> make_sound_engine(const SoundConfig& config, std::vector<std::string>& messages);
 
 }  // namespace host::sound

@@ -1,8 +1,8 @@
-#include "host/screenshot_output.h"
+#include "host/render/screenshot_output.h"
 
 #include <memory>
 
-#include "host/png_writer.h"
+#include "host/capture/png_writer.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/headless.h"
+#include "host/render/headless.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/progress.h"
+#include "host/render/progress.h"
 
 #include <unistd.h>
 

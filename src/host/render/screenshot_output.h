@@ -1,7 +1,7 @@
 // --screenshot: the picture as the last frame left it.
 #pragma once
 
-#include "host/headless.h"
+#include "host/render/headless.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/memory_dump_output.h"
+#include "host/render/memory_dump_output.h"
 
 #include <fstream>
 #include <memory>

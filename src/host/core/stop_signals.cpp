@@ -1,4 +1,4 @@
-#include "host/stop_signals.h"
+#include "host/core/stop_signals.h"
 
 #include <csignal>
 

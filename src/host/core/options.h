@@ -1,4 +1,6 @@
-// The command line of stormharbour.
+// The command line of stormharbour: one record, parsed and checked here,
+// with every default in it. The OPL cores and the MIDI targets come from
+// their tables in host/sound/.
 #pragma once
 
 #include <optional>
@@ -17,8 +19,8 @@ struct Options {
   std::string wav;           // mixed sound of the run
   std::string midi_capture;  // what the MPU-401 received, as a Standard MIDI File
   std::string opl_capture;   // every OPL2 register write, as a DOSBox raw OPL capture
-  std::string opl_core = "nuked";  // nuked, dosbox, mame
-  std::string midi_target = "synth";  // synth, none, or an ALSA sequencer port
+  std::string opl_core;      // a name from sound::opl_cores(); the first by default
+  std::string midi_target;   // what sound::find_midi_target() knows; the first by default
   std::string soundfont;     // empty: the system's General MIDI sound font
   bool no_sound = false;
 
@@ -27,12 +29,14 @@ struct Options {
   bool fullscreen = false;
   std::string video;  // .mp4 or .gif
   bool stats = false;  // frames, ticks and processor time at the end
+
+  Options();
 };
 
 // Parses the arguments; on a bad one, returns nothing and sets `error` to a
 // one-line message.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 
-const char* usage_text();
+std::string usage_text();
 
 }  // namespace host

@@ -3,7 +3,7 @@
 // and cleared before the intro prints its closing text. Only on a terminal.
 #pragma once
 
-#include "host/headless.h"
+#include "host/render/headless.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/sound_outputs.h"
+#include "host/render/sound_outputs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,14 +7,14 @@
 
 #include "frame/frame_clock.h"
 #include "host/capture/dro_writer.h"
+#include "host/core/sound_devices.h"
 #include "host/capture/midi_file_writer.h"
 #include "host/capture/wav_writer.h"
 #include "host/sound/device_listeners.h"
 #include "host/sound/machine_sound.h"
-#include "host/sound/opl_core.h"
 #include "host/sound/sample_clock.h"
 #include "host/sound/sound_engine.h"
-#include "host/video_output.h"
+#include "host/render/video_output.h"
 
 namespace host {
 
@@ -48,7 +48,7 @@ void attach_wav(HeadlessRun& run, const std::string& path) {
   }
   std::vector<std::string> messages;
   auto output = std::make_shared<WavOutput>();
-  output->engine = sound::make_sound_engine(sound_config(options), messages);
+  output->engine = make_sound_engine(options, messages);
   output->wav = std::move(wav);
   for (const auto& message : messages) tell(message);
 
@@ -91,21 +91,10 @@ void attach_opl_capture(HeadlessRun& run) {
 
 }  // namespace
 
-sound::SoundConfig sound_config(const Options& options) {
-  sound::SoundConfig config;
-  config.opl_core = options.opl_core;
-  config.midi_target = options.midi_target;
-  config.sound_font = options.soundfont;
-  return config;
-}
-
 void attach_sound(HeadlessRun& run) {
   // The video takes the same sound: --wav's file, or one of its own.
   const std::string wav = run.options.wav.empty() ? video_sound_path(run.options) : run.options.wav;
-  if (!wav.empty())
-    attach_wav(run, wav);
-  else if (!sound::known_opl_core(run.options.opl_core))
-    tell(sound::unknown_opl_core_message(run.options.opl_core));
+  if (!wav.empty()) attach_wav(run, wav);
   if (!run.options.midi_capture.empty()) attach_midi_capture(run);
   if (!run.options.opl_capture.empty()) attach_opl_capture(run);
 }

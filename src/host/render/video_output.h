@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/headless.h"
+#include "host/render/headless.h"
 
 namespace host {
 

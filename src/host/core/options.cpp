@@ -1,8 +1,12 @@
-#include "host/options.h"
+#include "host/core/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+
+#include "host/sound/midi_target.h"
+#include "host/sound/opl_core.h"
 
 namespace host {
 
@@ -18,14 +22,38 @@ std::optional<long> parse_count(const char* text, long per_unit, long limit) {
   return value * per_unit;
 }
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+// "a, b or c" from a table's names.
+template <typename Table>
+std::string names_of(const Table& table) {
+  std::string names;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (i > 0) names += i + 1 == table.size() ? " or " : ", ";
+    names += table[i].name;
+  }
+  return names;
+}
+
+// One line a table entry, under its option in --help.
+template <typename Table>
+std::string table_lines(const Table& table) {
+  size_t width = 0;
+  for (const auto& entry : table) width = std::max(width, std::string_view(entry.name).size());
+  std::string lines;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const std::string name = table[i].name;
+    lines += "                         " + name + std::string(width - name.size() + 2, ' ') + table[i].description +
+             (i == 0 ? " (default)" : "") + "\n";
+  }
+  return lines;
 }
 
 }  // namespace
 
-const char* usage_text() {
-  return "Usage: stormharbour [options]\n"
+Options::Options() : opl_core(sound::opl_cores().front().name), midi_target(sound::midi_targets().front().name) {}
+
+std::string usage_text() {
+  return std::string() +
+         "Usage: stormharbour [options]\n"
          "Runs the StormHarbour BBS intro on an emulated PC, in a window with sound.\n"
          "Any key ends it; closing the window or Ctrl+C ends it the same way.\n"
          "\n"
@@ -50,10 +78,10 @@ const char* usage_text() {
          "  --midi-capture F.mid write what the MPU-401 received as a Standard MIDI File\n"
          "  --opl-capture F.dro  write every OPL2 register write as a DOSBox raw OPL file\n"
          "  --video F.mp4|F.gif  record picture and sound through ffmpeg\n"
-         "  --opl CORE           OPL2 emulator core: nuked (default), dosbox or mame\n"
-         "  --midi TARGET        General MIDI target: synth (default, FluidSynth), none\n"
-         "                       (no MPU-401 at all), or an ALSA sequencer port such as\n"
-         "                       128:0\n"
+         "  --opl CORE           the OPL2 emulator core:\n" +
+         table_lines(sound::opl_cores()) +
+         "  --midi TARGET        where the General MIDI part goes:\n" +
+         table_lines(sound::midi_targets()) +
          "  --soundfont F.sf2    the sound font for the synth (default: the system's\n"
          "                       General MIDI sound font)\n"
          "\n"
@@ -112,14 +140,23 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       if (!text_option(options.opl_capture)) return std::nullopt;
     } else if (arg == "--video") {
       if (!text_option(options.video)) return std::nullopt;
-      if (!ends_with(options.video, ".mp4") && !ends_with(options.video, ".gif")) {
+      if (!std::string_view(options.video).ends_with(".mp4") && !std::string_view(options.video).ends_with(".gif")) {
         error = "--video writes .mp4 or .gif files, not '" + options.video + "'";
         return std::nullopt;
       }
     } else if (arg == "--opl") {
       if (!text_option(options.opl_core)) return std::nullopt;
+      if (!sound::find_opl_core(options.opl_core)) {
+        error = "--opl takes " + names_of(sound::opl_cores()) + ", not '" + options.opl_core + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--midi") {
       if (!text_option(options.midi_target)) return std::nullopt;
+      if (!sound::find_midi_target(options.midi_target)) {
+        error = "--midi takes " + names_of(sound::midi_targets()) + " (" + sound::midi_targets().back().description +
+                "), not '" + options.midi_target + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--soundfont") {
       if (!text_option(options.soundfont)) return std::nullopt;
     } else if (arg == "--no-sound") {

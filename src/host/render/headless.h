@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
+#include "host/core/options.h"
 #include "pc/emulated/machine.h"
 
 namespace host {

@@ -1,15 +1,15 @@
-#include "host/headless.h"
+#include "host/render/headless.h"
 
 #include <cstdio>
 #include <memory>
 
 #include "frame/entry.h"
-#include "host/memory_dump_output.h"
-#include "host/progress.h"
-#include "host/screenshot_output.h"
-#include "host/sound_outputs.h"
-#include "host/stop_signals.h"
-#include "host/video_output.h"
+#include "host/render/memory_dump_output.h"
+#include "host/render/progress.h"
+#include "host/render/screenshot_output.h"
+#include "host/render/sound_outputs.h"
+#include "host/core/stop_signals.h"
+#include "host/render/video_output.h"
 #include "screen/screen_mode.h"
 
 namespace host {

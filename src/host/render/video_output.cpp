@@ -1,22 +1,17 @@
-#include "host/video_output.h"
+#include "host/render/video_output.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "host/capture/video_writer.h"
 
 namespace host {
 
-namespace {
-
-bool is_mp4(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".mp4") == 0; }
-
-}  // namespace
-
 std::string video_sound_path(const Options& options) {
-  if (!is_mp4(options.video) || !options.wav.empty()) return "";
+  if (!std::string_view(options.video).ends_with(".mp4") || !options.wav.empty()) return "";
   return options.video + ".sound.part";
 }
 
