@@ -26,3 +26,12 @@ ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure 
 
 echo "== the intro's sources for a 16-bit real-mode PC"
 tools/dos_compile_check.sh build
+
+# Most people configure with CMake's default generator (Unix Makefiles); the
+# DOS program's own build rules must work there too, and give the same file.
+if [ -f build/dos/STORMHBR.COM ]; then
+  echo "== the DOS program with CMake's default generator"
+  cmake -S . -B build-make -DSTORMHARBOUR_TESTS=OFF -DSTORMHARBOUR_BENCH=OFF > /dev/null
+  cmake --build build-make --target dos_STORMHBR -j "$jobs" > /dev/null
+  cmp build/dos/STORMHBR.COM build-make/dos/STORMHBR.COM
+fi
