@@ -1,5 +1,5 @@
-// dro_play IN.dro OUT.wav [SECONDS]: loads an OPL capture through libadplug's
-// player list, as OPL players do, and renders it with the Nuked core into a
+// dro_play IN.dro|IN.vgm OUT.wav [SECONDS]: loads an OPL capture (DRO or
+// VGM) through libadplug's player list, as OPL players do, and renders it with the Nuked core into a
 // 16-bit stereo WAV. Prints the player that took the file and what it saw.
 #include <adplug/adplug.h>
 #include <adplug/nemuopl.h>
@@ -36,7 +36,7 @@ class CountingOpl : public Copl {
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: dro_play IN.dro OUT.wav [SECONDS]\n");
+    std::fprintf(stderr, "usage: dro_play IN.dro|IN.vgm OUT.wav [SECONDS]\n");
     return 2;
   }
   const double longest = argc == 4 ? std::atof(argv[3]) : 3600.0;

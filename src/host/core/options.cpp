@@ -77,6 +77,8 @@ std::string usage_text() {
          "  --wav F.wav          write the mixed sound (16-bit stereo PCM)\n"
          "  --midi-capture F.mid write what the MPU-401 received as a Standard MIDI File\n"
          "  --opl-capture F.dro  write every OPL2 register write as a DOSBox raw OPL file\n"
+         "  --vgm-capture F.vgm  write every OPL2 register write at its sample as a VGM\n"
+         "                       file that loops as the song does\n"
          "  --video F.mp4|F.gif  record picture and sound through ffmpeg\n"
          "  --opl CORE           the OPL2 emulator core:\n" +
          table_lines(sound::opl_cores()) +
@@ -138,6 +140,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       if (!text_option(options.midi_capture)) return std::nullopt;
     } else if (arg == "--opl-capture") {
       if (!text_option(options.opl_capture)) return std::nullopt;
+    } else if (arg == "--vgm-capture") {
+      if (!text_option(options.vgm_capture)) return std::nullopt;
     } else if (arg == "--video") {
       if (!text_option(options.video)) return std::nullopt;
       if (!std::string_view(options.video).ends_with(".mp4") && !std::string_view(options.video).ends_with(".gif")) {

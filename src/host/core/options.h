@@ -19,6 +19,7 @@ struct Options {
   std::string wav;           // mixed sound of the run
   std::string midi_capture;  // what the MPU-401 received, as a Standard MIDI File
   std::string opl_capture;   // every OPL2 register write, as a DOSBox raw OPL capture
+  std::string vgm_capture;   // every OPL2 register write, as a VGM file with the song's loop
   std::string opl_core;      // a name from sound::opl_cores(); the first by default
   std::string midi_target;   // what sound::find_midi_target() knows; the first by default
   std::string soundfont;     // empty: the system's General MIDI sound font

@@ -38,6 +38,10 @@ bool PlayCaptures::open(const Options& options, emulated::Machine& machine, bool
     sound::add_opl_listener(machine,
                             [dro = dro_](uint64_t time, uint8_t reg, uint8_t value) { dro->write(time, reg, value); });
   }
+  if (!options.vgm_capture.empty()) {
+    vgm_path_ = options.vgm_capture;
+    vgm_ = VgmCapture::attach(machine);
+  }
   return true;
 }
 
@@ -58,6 +62,7 @@ std::string PlayCaptures::finish() {
   if (wav_) note(wav_->close());
   if (midi_) note(midi_->save(midi_path_, machine_->now()));
   if (dro_) note(dro_->save(dro_path_, machine_->now()));
+  if (vgm_) note(vgm_->save(vgm_path_, machine_->now()));
   if (video_) note(video_->finish(wav_ ? wav_path_ : ""));
   if (!video_sound_path_.empty()) std::remove(video_sound_path_.c_str());
   return errors;

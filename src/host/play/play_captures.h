@@ -10,6 +10,7 @@
 #include "host/capture/video_writer.h"
 #include "host/capture/wav_writer.h"
 #include "host/core/options.h"
+#include "host/core/vgm_capture.h"
 #include "pc/emulated/machine.h"
 
 namespace host {
@@ -39,7 +40,8 @@ class PlayCaptures {
   std::unique_ptr<capture::WavWriter> wav_;
   std::shared_ptr<capture::MidiFileWriter> midi_;
   std::shared_ptr<capture::DroWriter> dro_;
-  std::string wav_path_, midi_path_, dro_path_, video_sound_path_;
+  std::shared_ptr<VgmCapture> vgm_;
+  std::string wav_path_, midi_path_, dro_path_, vgm_path_, video_sound_path_;
   long video_frames_ = 0;
 };
 

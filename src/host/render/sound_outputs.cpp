@@ -14,6 +14,7 @@
 #include "host/sound/machine_sound.h"
 #include "host/sound/sample_clock.h"
 #include "host/sound/sound_engine.h"
+#include "host/core/vgm_capture.h"
 #include "host/render/video_output.h"
 
 namespace host {
@@ -89,6 +90,12 @@ void attach_opl_capture(HeadlessRun& run) {
   run.finish.push_back([writer, path = run.options.opl_capture, &machine] { return writer->save(path, machine.now()); });
 }
 
+void attach_vgm_capture(HeadlessRun& run) {
+  auto capture = VgmCapture::attach(run.machine);
+  emulated::Machine& machine = run.machine;
+  run.finish.push_back([capture, path = run.options.vgm_capture, &machine] { return capture->save(path, machine.now()); });
+}
+
 }  // namespace
 
 void attach_sound(HeadlessRun& run) {
@@ -97,6 +104,7 @@ void attach_sound(HeadlessRun& run) {
   if (!wav.empty()) attach_wav(run, wav);
   if (!run.options.midi_capture.empty()) attach_midi_capture(run);
   if (!run.options.opl_capture.empty()) attach_opl_capture(run);
+  if (!run.options.vgm_capture.empty()) attach_vgm_capture(run);
 }
 
 }  // namespace host

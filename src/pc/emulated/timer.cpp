@@ -24,6 +24,7 @@ void Pit::count(uint8_t value, uint64_t now) {
     divisor_ = static_cast<uint16_t>(value << 8 | low_byte_);
     high_byte_next_ = false;
   }
+  count_loaded_at = now;
   next_tick = now + period();
 }
 

@@ -19,6 +19,8 @@ class Pit {
   uint8_t mode_control() const { return control_; }
 
   uint64_t next_tick = 65536;
+  // When the current count was loaded: its first tick is one period later.
+  uint64_t count_loaded_at = 0;
 
  private:
   uint8_t control_ = 0x36;
