@@ -1,0 +1,73 @@
+#include "stem_render.h"
+
+#include <cstdio>
+
+#include "host/sound/midi_decoder.h"
+#include "host/sound/sample_clock.h"
+
+namespace song_measure {
+
+namespace {
+
+// A channel is left silent by never keying it on: its 0xB0 register is not
+// written; everything else reaches the chip as it came.
+bool opl_write_wanted(uint8_t reg, const std::bitset<16>& channels) {
+  if (reg < 0xB0 || reg > 0xB8) return true;
+  return channels.test(reg - 0xB0);
+}
+
+// Channel messages of the silent channels are dropped; system messages
+// (the reset) reach the synthesizer.
+bool midi_message_wanted(std::span<const uint8_t> message, const std::bitset<16>& channels) {
+  if (message.empty() || message[0] >= 0xF0) return true;
+  return channels.test(message[0] & 0x0F);
+}
+
+}  // namespace
+
+std::vector<int16_t> render_stem(const SongRecording& recording, const StemChoice& choice,
+                                 const host::sound::SoundConfig& config) {
+  host::sound::SoundConfig stem_config = config;
+  if (!choice.midi) stem_config.midi_target = "none";
+  std::vector<std::string> messages;
+  auto engine = host::sound::make_sound_engine(stem_config, messages);
+  for (const auto& message : messages) std::fprintf(stderr, "song_stems: %s\n", message.c_str());
+
+  const uint32_t rate = engine->rate();
+  const uint64_t frames = host::sound::sample_at(recording.end, rate);
+  std::vector<int16_t> out(2 * frames);
+  uint64_t done = 0;
+  auto render_to = [&](uint64_t time) {
+    const uint64_t until = std::min(host::sound::sample_at(time, rate), frames);
+    if (until > done) {
+      engine->render(out.data() + 2 * done, static_cast<size_t>(until - done));
+      done = until;
+    }
+  };
+
+  uint64_t message_time = 0;
+  host::sound::MidiDecoder decoder([&](std::span<const uint8_t> message) {
+    if (!midi_message_wanted(message, choice.channels)) return;
+    for (uint8_t byte : message) engine->midi_byte(message_time, byte);
+  });
+  size_t o = 0;
+  size_t m = 0;
+  while (o < recording.opl.size() || m < recording.midi.size()) {
+    const bool take_opl =
+        m == recording.midi.size() || (o < recording.opl.size() && recording.opl[o].time <= recording.midi[m].time);
+    if (take_opl) {
+      const auto& write = recording.opl[o++];
+      render_to(write.time);
+      if (choice.fm && opl_write_wanted(write.reg, choice.channels)) engine->opl_write(write.time, write.reg, write.value);
+    } else {
+      const auto& byte = recording.midi[m++];
+      render_to(byte.time);
+      message_time = byte.time;
+      if (choice.midi) decoder.feed(byte.value);
+    }
+  }
+  render_to(recording.end);
+  return out;
+}
+
+}  // namespace song_measure
