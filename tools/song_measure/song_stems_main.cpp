@@ -20,6 +20,7 @@
 #include "frame/frame_clock.h"
 #include "host/capture/wav_writer.h"
 #include "host/sound/sample_clock.h"
+#include "host/sound/sound_engine.h"
 #include "pack_output.h"
 #include "song_recording.h"
 #include "song_sections.h"
@@ -107,12 +108,12 @@ void report_clicks(const char* label, const std::vector<int16_t>& stereo, const 
 
 int run(int argc, char** argv) {
   Paths paths;
-  host::sound::SoundConfig config;
+  host::Options options;
   double seconds_after = 8.0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--opl" && i + 1 < argc) {
-      config.opl_core = argv[++i];
+      options.opl_core = argv[++i];
     } else if (arg == "--score" && i + 1 < argc) {
       paths.score = argv[++i];
     } else if (arg == "--seconds-after" && i + 1 < argc) {
@@ -156,7 +157,7 @@ int run(int argc, char** argv) {
   };
   bool ok = true;
   for (const Stem& stem : stems) {
-    const auto sound = song_measure::render_stem(recording, stem.choice, config);
+    const auto sound = song_measure::render_stem(recording, stem.choice, options);
     ok = write_wav(paths.out + "/" + stem.file, sound) && ok;
     if (stem.clicks) report_clicks(stem.clicks, sound, map, recording);
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/core/sound_devices.h"
 #include "host/sound/midi_decoder.h"
 #include "host/sound/sample_clock.h"
 
@@ -26,11 +27,11 @@ bool midi_message_wanted(std::span<const uint8_t> message, const std::bitset<16>
 }  // namespace
 
 std::vector<int16_t> render_stem(const SongRecording& recording, const StemChoice& choice,
-                                 const host::sound::SoundConfig& config) {
-  host::sound::SoundConfig stem_config = config;
-  if (!choice.midi) stem_config.midi_target = "none";
+                                 const host::Options& options) {
+  host::Options stem_options = options;
+  if (!choice.midi) stem_options.midi_target = "none";
   std::vector<std::string> messages;
-  auto engine = host::sound::make_sound_engine(stem_config, messages);
+  auto engine = host::make_sound_engine(stem_options, messages);
   for (const auto& message : messages) std::fprintf(stderr, "song_stems: %s\n", message.c_str());
 
   const uint32_t rate = engine->rate();

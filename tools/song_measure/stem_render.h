@@ -1,5 +1,5 @@
 // One stem of the song: the recorded writes played through the host's sound
-// engine, the same mix as the player's, with only the chosen channels
+// engine that the options choose, the same mix as the player's, with only the chosen channels
 // sounding (OPL2 and MIDI channel k are the same voice of the song).
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sound/sound_engine.h"
+#include "host/core/options.h"
 #include "song_recording.h"
 
 namespace song_measure {
@@ -22,6 +22,6 @@ struct StemChoice {
 // Interleaved 16-bit stereo at the engine's rate, from machine time 0 to
 // the recording's end.
 std::vector<int16_t> render_stem(const SongRecording& recording, const StemChoice& choice,
-                                 const host::sound::SoundConfig& config);
+                                 const host::Options& options);
 
 }  // namespace song_measure
