@@ -8,7 +8,7 @@ build=${1:?usage: $0 BUILD_DIR}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-flags=(-std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -fno-pie -Os
+flags=(-std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -fno-pie -O2
        -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
        -Wall -Wextra -Werror -DPC_DOS -Isrc -c)
 count=0
