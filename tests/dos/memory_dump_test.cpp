@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "dos/dosbox_session.h"
-#include "host/render/memory_dump_output.h"
+#include "host/core/memory_dump.h"
 
 namespace {
 

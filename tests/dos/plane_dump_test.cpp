@@ -9,7 +9,7 @@
 
 #include "data/console_text.h"
 #include "dos/dosbox_session.h"
-#include "host/render/memory_dump_output.h"
+#include "host/core/memory_dump.h"
 
 namespace {
 

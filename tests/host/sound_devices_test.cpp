@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 
+#include "host/core/session.h"
 #include "host/core/sound_devices.h"
-#include "host/sound/machine_sound.h"
 #include "host/sound/midi_synth.h"
 #include "pc/emulated/machine.h"
 
@@ -26,8 +26,14 @@ Built build(const host::Options& options) {
   testing::internal::CaptureStderr();
   b.engine = host::make_sound_engine(options, b.messages);
   b.stderr_text = testing::internal::GetCapturedStderr();
+  // The session that a window with an audio device opens decides whether
+  // the PC has an MPU-401; it says the same messages again.
   auto machine = std::make_unique<emulated::Machine>();
-  host::sound::connect_sound(*machine, *b.engine);
+  std::string error;
+  testing::internal::CaptureStderr();
+  auto session = host::Session::open(options, *machine, host::SoundDrive::kAudioStream, error);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(session) << error;
   b.mpu_present = machine->mpu.present;
   return b;
 }

@@ -107,6 +107,13 @@ void tick_handler() {
   pc::out8(0x20, 0x20);
 }
 
+// The engine hears the two devices, as a session's would.
+void connect(emulated::Machine& machine, SoundEngine& engine) {
+  machine.opl.listener = [&engine](uint64_t time, uint8_t reg, uint8_t value) { engine.opl_write(time, reg, value); };
+  machine.mpu.listener = [&engine](uint64_t time, uint8_t value) { engine.midi_byte(time, value); };
+  machine.mpu.present = true;
+}
+
 void install_timer(emulated::Machine& machine) {
   machine.vectors[8] = machine.interrupt_handler(tick_handler);
   machine.out8(0x43, 0x36);
@@ -119,8 +126,7 @@ TEST(MachineSound, TicksFromTheAudioSideSoundAtTheirExactSample) {
     Log log;
     auto engine = recording_engine(s.rate, log);
     auto machine = std::make_unique<emulated::Machine>();
-    host::sound::connect_sound(*machine, *engine);
-    ASSERT_TRUE(machine->mpu.present);
+    connect(*machine, *engine);
     machine->out8(0x331, 0x3F);  // UART mode
     install_timer(*machine);
     g_tick_number = 0;
@@ -145,7 +151,7 @@ TEST(MachineSound, AForegroundWriteSoundsAtTheStartOfTheNextBuffer) {
   Log log;
   auto engine = recording_engine(44100, log);
   auto machine = std::make_unique<emulated::Machine>();
-  host::sound::connect_sound(*machine, *engine);
+  connect(*machine, *engine);
   std::vector<int16_t> buffer(2 * 512);
   for (int i = 0; i < 3; ++i) host::sound::render_machine_sound(*machine, *engine, buffer.data(), 512);
   machine->out8(0x388, 0xB0);

@@ -1,7 +1,7 @@
-// The headless sound outputs on a machine whose ports a small routine
-// drives: an MPU-401 start-up, a piano note on General MIDI and a sine tone
+// The sound outputs of a session on a virtual clock, on a machine whose
+// ports a small routine drives: an MPU-401 start-up, a piano note on General MIDI and a sine tone
 // on the OPL2. The mix must hold both, the captures what was sent.
-#include "host/render/sound_outputs.h"
+#include "host/core/session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -92,11 +92,16 @@ Files run_outputs(const std::string& midi_target, uint64_t& end_time, std::strin
   options.opl_capture = files.dro;
   options.midi_target = midi_target;
   auto machine = testing_support::quiet_machine();
-  host::HeadlessRun run{*machine, options, {}, {}, {}};
   testing::internal::CaptureStderr();
-  host::attach_sound(run);
+  std::string error;
+  auto session = host::Session::open(options, *machine, host::SoundDrive::kMachineTime, error);
+  EXPECT_TRUE(session) << error;
+  if (!session) {
+    err = testing::internal::GetCapturedStderr();
+    return files;
+  }
   testing_support::run_routine(*machine, tone_routine);
-  for (auto& finish : run.finish) EXPECT_EQ(finish(), "");
+  EXPECT_EQ(session->finish(), std::vector<std::string>{});
   err = testing::internal::GetCapturedStderr();
   end_time = machine->now();
   return files;
@@ -130,7 +135,8 @@ TEST(SoundOutputs, TheMixHoldsBothVoicesAndTheCapturesWhatWasSent) {
   for (const auto& e : smf.events)
     if (e.bytes[0] < 0xF0) channel_events.push_back(e);
   const std::vector<testing_support::SmfEvent> expected = {
-      {0, {0xC0, 0x00}}, {0, {0x90, 72, 0x7F}}, {55, {0x80, 72, 0x40}}};  // 20 BIOS ticks = 54.9 timer ticks
+      // No program timer: a file tick is one of the BIOS's 18.2 Hz ticks.
+      {0, {0xC0, 0x00}}, {0, {0x90, 72, 0x7F}}, {20, {0x80, 72, 0x40}}};
   EXPECT_EQ(channel_events, expected);
 
   const auto dro = testing_support::parse_dro(testing_support::read_file(files.dro));

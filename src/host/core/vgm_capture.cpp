@@ -2,25 +2,21 @@
 
 #include <ctime>
 
-#include "frame/frame_clock.h"
-#include "host/sound/device_listeners.h"
+#include "host/core/outputs.h"
 
 namespace host {
 
-std::shared_ptr<VgmCapture> VgmCapture::attach(emulated::Machine& machine) {
-  auto capture = std::make_shared<VgmCapture>();
-  sound::add_opl_listener(machine, [capture, &machine](uint64_t time, uint8_t reg, uint8_t value) {
-    capture->write(machine, time, reg, value);
-  });
-  return capture;
+std::unique_ptr<Output> make_vgm_capture_output(const std::string& path, const emulated::Machine& machine) {
+  return std::make_unique<VgmCapture>(path, machine);
 }
 
-void VgmCapture::write(const emulated::Machine& machine, uint64_t time, uint8_t reg, uint8_t value) {
-  // The frame clock's rate is set once, before the first tick: its ticks
-  // come one period after the count was loaded, and every period after.
-  if (!first_tick_ && machine.pit.divisor() == kFrameClockDivisor) {
-    tick_length_ = machine.pit.period();
-    first_tick_ = machine.pit.count_loaded_at + tick_length_;
+void VgmCapture::opl_write(uint64_t time, uint8_t reg, uint8_t value) {
+  // The intro sets its timer's rate once, before its first tick, away from
+  // the BIOS's (divisor 0): its ticks come one period after the count was
+  // loaded, and every period after.
+  if (!first_tick_ && machine_.pit.divisor() != 0) {
+    tick_length_ = machine_.pit.period();
+    first_tick_ = machine_.pit.count_loaded_at + tick_length_;
   }
   writer_.write(time, reg, value);
 }
@@ -33,9 +29,7 @@ std::optional<capture::VgmWriter::Loop> VgmCapture::loop(uint64_t end_time) cons
   return capture::VgmWriter::Loop{second, second + period};
 }
 
-std::string VgmCapture::save(const std::string& path, uint64_t end_time) const {
-  return writer_.save(path, end_time, loop(end_time), vgm_tag());
-}
+std::string VgmCapture::finish(uint64_t end_time) { return writer_.save(path_, end_time, loop(end_time), vgm_tag()); }
 
 capture::VgmTag vgm_tag() {
   const std::time_t now = std::time(nullptr);

@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "host/capture/vgm_writer.h"
+#include "host/core/output.h"
 #include "pc/emulated/machine.h"
 
 namespace host {
@@ -19,20 +19,21 @@ namespace host {
 // Every track of the song lasts this many ticks.
 inline constexpr uint64_t kSongPeriodTicks = 9795;
 
-class VgmCapture {
+class VgmCapture : public Output {
  public:
-  // Starts listening to the machine's OPL2.
-  static std::shared_ptr<VgmCapture> attach(emulated::Machine& machine);
+  VgmCapture(std::string path, const emulated::Machine& machine) : path_(std::move(path)), machine_(machine) {}
+
+  void opl_write(uint64_t time, uint8_t reg, uint8_t value) override;
+  // Writes the file; returns what went wrong, or an empty string.
+  std::string finish(uint64_t end_time) override;
 
   // The loop for a run that reached machine time `end_time`, if it played
   // the second period to its end.
   std::optional<capture::VgmWriter::Loop> loop(uint64_t end_time) const;
-  // Writes the file; returns what went wrong, or an empty string.
-  std::string save(const std::string& path, uint64_t end_time) const;
 
  private:
-  void write(const emulated::Machine& machine, uint64_t time, uint8_t reg, uint8_t value);
-
+  std::string path_;
+  const emulated::Machine& machine_;
   capture::VgmWriter writer_;
   // Machine time of the song's first tick and the tick's length, once the
   // intro has set its timer rate.

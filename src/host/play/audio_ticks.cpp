@@ -2,8 +2,6 @@
 
 #include <alsa/asoundlib.h>
 
-#include "host/sound/machine_sound.h"
-
 namespace host {
 
 namespace {
@@ -16,20 +14,25 @@ void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 constexpr Uint16 kBufferFrames = 512;
 }  // namespace
 
-AudioTicks::AudioTicks(emulated::Machine& machine, sound::SoundEngine& engine) : machine_(machine), engine_(engine) {}
+AudioTicks::AudioTicks(emulated::Machine& machine) : machine_(machine) {}
 
 AudioTicks::~AudioTicks() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
-bool AudioTicks::open(std::string& error) {
+bool AudioTicks::open(uint32_t rate, std::string& error) {
   snd_lib_error_set_handler(quiet_alsa);
-  const bool opened = open_device(error);
+  const bool opened = open_device(rate, error);
   snd_lib_error_set_handler(nullptr);
   return opened;
 }
 
-bool AudioTicks::open_device(std::string& error) {
+void AudioTicks::start(Render render) {
+  render_ = std::move(render);
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+bool AudioTicks::open_device(uint32_t rate, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
@@ -42,7 +45,7 @@ bool AudioTicks::open_device(std::string& error) {
     return false;
   }
   SDL_AudioSpec wanted{};
-  wanted.freq = static_cast<int>(engine_.rate());
+  wanted.freq = static_cast<int>(rate);
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
   wanted.samples = kBufferFrames;
@@ -60,8 +63,7 @@ void AudioTicks::callback(void* self, Uint8* stream, int bytes) {
   auto& me = *static_cast<AudioTicks*>(self);
   const auto frames = static_cast<size_t>(bytes) / (2 * sizeof(int16_t));
   auto* stereo = reinterpret_cast<int16_t*>(stream);
-  sound::render_machine_sound(me.machine_, me.engine_, stereo, frames);
-  if (me.rendered) me.rendered(stereo, frames);
+  me.render_(stereo, frames);
   {
     std::lock_guard<std::mutex> hold(me.mutex_);
   }

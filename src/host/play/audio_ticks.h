@@ -12,35 +12,34 @@
 #include <mutex>
 #include <string>
 
-#include "host/sound/sound_engine.h"
 #include "pc/emulated/machine.h"
 
 namespace host {
 
 class AudioTicks {
  public:
-  AudioTicks(emulated::Machine& machine, sound::SoundEngine& engine);
+  // Fills a buffer of the device with sound, letting the machine's time
+  // run by as much (Session::render_audio).
+  using Render = std::function<void(int16_t* stereo, size_t frames)>;
+
+  explicit AudioTicks(emulated::Machine& machine);
   ~AudioTicks();
   AudioTicks(const AudioTicks&) = delete;
   AudioTicks& operator=(const AudioTicks&) = delete;
 
-  // Opens the audio device, still paused; false with `error` set when there
-  // is no device.
-  bool open(std::string& error);
-  void start() { SDL_PauseAudioDevice(device_, 0); }
+  // Opens the audio device at `rate`, still paused; false with `error` set
+  // when there is no device.
+  bool open(uint32_t rate, std::string& error);
+  void start(Render render);
   // Returns once a tick has come since the last call, or after `longest`.
   void wait(std::chrono::microseconds longest);
 
-  // Called from the audio thread with every buffer sent to the device; set
-  // before start().
-  std::function<void(const int16_t* stereo, size_t frames)> rendered;
-
  private:
-  bool open_device(std::string& error);
+  bool open_device(uint32_t rate, std::string& error);
   static void callback(void* self, Uint8* stream, int bytes);
 
   emulated::Machine& machine_;
-  sound::SoundEngine& engine_;
+  Render render_;
   SDL_AudioDeviceID device_ = 0;
   std::mutex mutex_;
   std::condition_variable ticked_;

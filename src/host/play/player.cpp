@@ -12,14 +12,11 @@
 #include "host/play/audio_ticks.h"
 #include "host/play/clock_ticks.h"
 #include "host/play/key_map.h"
-#include "host/play/play_captures.h"
 #include "host/play/window.h"
 #include "host/capture/png_writer.h"
-#include "host/sound/machine_sound.h"
-#include "host/core/sound_devices.h"
+#include "host/core/session.h"
 #include "host/core/stop_signals.h"
 #include "pc/emulated/machine.h"
-#include "screen/screen_mode.h"
 
 namespace host {
 
@@ -114,69 +111,65 @@ int run_player(const Options& options) {
 
     // Sound when there is a device for it; otherwise the same ticks from the
     // monotonic clock, silently.
-    std::unique_ptr<sound::SoundEngine> engine;
     std::unique_ptr<AudioTicks> audio;
     if (options.no_sound) {
       std::fprintf(stderr, "stormharbour: --no-sound: running silently\n");
     } else {
-      std::vector<std::string> messages;
-      engine = make_sound_engine(options, messages);
-      for (const auto& message : messages) std::fprintf(stderr, "stormharbour: %s\n", message.c_str());
-      audio = std::make_unique<AudioTicks>(*machine, *engine);
+      audio = std::make_unique<AudioTicks>(*machine);
       std::string audio_error;
-      if (audio->open(audio_error)) {
-        sound::connect_sound(*machine, *engine);
-      } else {
+      if (!audio->open(sound::kDefaultRate, audio_error)) {
         std::fprintf(stderr, "stormharbour: no audio device (%s); running silently\n", audio_error.c_str());
         audio.reset();
       }
     }
     ClockTicks clock(*machine);
 
-    PlayCaptures captures;
-    std::string capture_error;
-    if (!captures.open(options, *machine, audio != nullptr, capture_error)) {
-      std::fprintf(stderr, "stormharbour: %s\n", capture_error.c_str());
+    std::string session_error;
+    auto session = Session::open(options, *machine, audio ? SoundDrive::kAudioStream : SoundDrive::kNone, session_error);
+    if (!session) {
+      std::fprintf(stderr, "stormharbour: %s\n", session_error.c_str());
       audio.reset();
       SDL_Quit();
       return 1;
     }
-    if (audio) audio->rendered = [&captures](const int16_t* stereo, size_t count) { captures.sound_rendered(stereo, count); };
 
     long frames = 0;
     long shown = 0;
     machine->on_keyboard_poll = [&] { ++frames; };
     // The foreground presents the frame it has just finished, then waits for
-    // the next tick; ticks never wait for the picture.
+    // the next tick; ticks never wait for the picture. The outputs see the
+    // picture that stands at each look.
+    const bool every_picture = session->pictures() == PicturesWanted::kEvery;
     machine->idle_handler = [&] {
-      if (frames != shown && machine->video_mode == kGraphicsMode) {
-        machine->vga.render(*picture);
-        window.show(*picture);
-        shown = frames;
+      if (machine->in_graphics_mode()) {
+        if (frames != shown) {
+          machine->vga.render(*picture);
+          window.show(*picture);
+          shown = frames;
+        }
+        if (every_picture) session->picture({frames, machine->now(), false}, *picture);
       }
-      if (machine->video_mode == kGraphicsMode) captures.picture_shown(*picture);
       events.pump();
       if (audio)
         audio->wait(kLongestWait);
       else
         clock.wait(kLongestWait);
     };
-    machine->before_mode_set = [&](uint8_t mode) {
-      if (mode != kTextMode || machine->video_mode != kGraphicsMode) return;
+    machine->before_mode_set = [&](uint8_t) {
+      if (!machine->in_graphics_mode()) return;
       machine->vga.render(*picture);
-      captures.picture_shown(*picture);
+      session->picture({frames, machine->now(), true}, *picture);
       window.hide();
     };
     catch_stop_signals();
     const auto wall_start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
     const double foreground_start = thread_seconds();
-    if (audio) audio->start();
+    if (audio) audio->start([&session](int16_t* stereo, size_t count) { session->render_audio(stereo, count); });
     exit_code = machine->run(intro_main);
     audio.reset();
-    const std::string finish_error = captures.finish();
-    if (!finish_error.empty()) {
-      std::fprintf(stderr, "stormharbour: %s\n", finish_error.c_str());
+    for (const std::string& problem : session->finish()) {
+      std::fprintf(stderr, "stormharbour: %s\n", problem.c_str());
       exit_code = 1;
     }
     if (options.stats) {

@@ -2,16 +2,9 @@
 
 #include <mutex>
 
-#include "host/sound/device_listeners.h"
 #include "host/sound/sample_clock.h"
 
 namespace host::sound {
-
-void connect_sound(emulated::Machine& machine, SoundEngine& engine) {
-  add_opl_listener(machine, [&engine](uint64_t time, uint8_t reg, uint8_t value) { engine.opl_write(time, reg, value); });
-  add_midi_listener(machine, [&engine](uint64_t time, uint8_t value) { engine.midi_byte(time, value); });
-  if (engine.has_midi_target()) machine.mpu.present = true;
-}
 
 void render_machine_sound(emulated::Machine& machine, SoundEngine& engine, int16_t* stereo, size_t frames) {
   std::lock_guard<std::recursive_mutex> hold(machine.lock);

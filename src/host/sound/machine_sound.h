@@ -1,6 +1,5 @@
-// The engine on a machine: it hears the OPL2 and the MPU-401, and, for a
-// host whose ticks come from the audio stream, renders the sound while it
-// lets the machine's time run.
+// The engine on a machine whose ticks come from the audio stream: the sound
+// is rendered while the machine's time runs with it.
 #pragma once
 
 #include <cstddef>
@@ -11,13 +10,9 @@
 
 namespace host::sound {
 
-// Adds the engine to the two devices' listeners. The MPU-401 becomes
-// present when the engine has a MIDI target; otherwise it stays as it was.
-// Sample 0 of the engine is machine time 0.
-void connect_sound(emulated::Machine& machine, SoundEngine& engine);
-
-// For an audio callback: renders the next `frames` frames into `stereo` and
-// lets the machine's time run by as much, delivering every tick that falls
+// Sample 0 of the engine is machine time 0. For an audio callback: renders
+// the next `frames` frames into `stereo` and lets the machine's time run by
+// as much, delivering every tick that falls
 // inside at its exact sample, so its writes sound from that sample on.
 // Afterwards the machine's time is the first time of the next sample to be
 // rendered. Holds the machine's lock throughout.

@@ -90,6 +90,7 @@ void Machine::run_timer_vector() {
     // pass outside run().
     Machine* const previous = g_current;
     g_current = this;
+    program_tick_period_ = pit.period();
     handlers_[vector.offset]();
     g_current = previous;
   } else {
@@ -162,7 +163,7 @@ void Machine::set_video_mode(uint8_t mode) {
   record_service(name);
   if (before_mode_set) before_mode_set(mode);
   video_mode = mode;
-  if (mode == 0x11) vga.set_mode_11h();
+  if (mode == kVideoModeGraphics) vga.set_mode_11h();
 }
 
 uint16_t Machine::keyboard_tail() {

@@ -49,6 +49,10 @@ struct ClockRequest {
 
 constexpr FarPointer kBiosTimerVector{0xFEA5, 0xF000};
 
+// The BIOS video modes the machine models.
+constexpr uint8_t kVideoModeText = 0x03;      // 80 x 25 text
+constexpr uint8_t kVideoModeGraphics = 0x11;  // 640 x 480, the VGA's planes
+
 class Machine {
  public:
   Machine();
@@ -67,6 +71,10 @@ class Machine {
   // Lets time pass up to the next tick and delivers it.
   void run_until_next_tick();
   uint64_t ticks_delivered() const { return ticks_delivered_; }
+  // The timer's period, in input clock cycles, when it last reached the
+  // program's own handler; the current period before it ever has.
+  uint32_t program_tick_period() const { return program_tick_period_ ? program_tick_period_ : pit.period(); }
+  bool in_graphics_mode() const { return video_mode == kVideoModeGraphics; }
 
   // What pc::idle() does; by default run_until_next_tick (a virtual clock).
   std::function<void()> idle_handler;
@@ -135,6 +143,7 @@ class Machine {
 
   uint64_t time_ = 0;
   std::atomic<uint64_t> ticks_delivered_{0};
+  uint32_t program_tick_period_ = 0;
   bool interrupts_enabled_ = true;
   bool tick_pending_ = false;
   std::vector<void (*)()> handlers_;

@@ -1,0 +1,30 @@
+#include <memory>
+
+#include "host/capture/wav_writer.h"
+#include "host/core/outputs.h"
+
+namespace host {
+
+namespace {
+
+class WavOutput : public Output {
+ public:
+  explicit WavOutput(std::unique_ptr<capture::WavWriter> wav) : wav_(std::move(wav)) {}
+
+  bool wants_sound() const override { return true; }
+  void sound(const int16_t* stereo, size_t frames) override { wav_->append(stereo, frames); }
+  std::string finish(uint64_t) override { return wav_->close(); }
+
+ private:
+  std::unique_ptr<capture::WavWriter> wav_;
+};
+
+}  // namespace
+
+std::unique_ptr<Output> make_wav_output(const std::string& path, uint32_t rate, std::string& error) {
+  auto wav = capture::WavWriter::create(path, rate, error);
+  if (!wav) return nullptr;
+  return std::make_unique<WavOutput>(std::move(wav));
+}
+
+}  // namespace host
