@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "host/sound/mix_levels.h"
 #include "host/sound/one_line.h"
 
 namespace host::sound {
@@ -43,6 +44,22 @@ std::string last_error() {
   return one_line(g_last_error);
 }
 
+// The synthesizer plays in the FM chip's pitch: one octave tuning, given to
+// every channel again after a reset, which takes it away.
+constexpr int kTuningBank = 0;
+constexpr int kTuningProgram = 0;
+constexpr int kChannels = 16;
+
+void tune_channels(fluid_synth_t* synth) {
+  for (int channel = 0; channel < kChannels; ++channel)
+    fluid_synth_activate_tuning(synth, channel, kTuningBank, kTuningProgram, 0);
+}
+
+void tune_to_fm_chip(fluid_synth_t* synth) {
+  fluid_synth_activate_octave_tuning(synth, kTuningBank, kTuningProgram, "FM chip", kFmPitchCents.data(), 0);
+  tune_channels(synth);
+}
+
 class FluidSynth : public MidiDevice {
  public:
   FluidSynth(fluid_settings_t* settings, fluid_synth_t* synth) : settings_(settings), synth_(synth) {}
@@ -74,6 +91,7 @@ class FluidSynth : public MidiDevice {
       fluid_synth_sysex(synth_, body, static_cast<int>(m.size() - 2), nullptr, nullptr, nullptr, 0);
     } else if (m[0] == 0xFF) {
       fluid_synth_system_reset(synth_);
+      tune_channels(synth_);
     }
   }
 
@@ -129,6 +147,7 @@ std::unique_ptr<MidiDevice> make_midi_synth(uint32_t rate, const std::string& pa
     message = "sound font '" + font + "' could not be loaded (" + last_error() + "): no General MIDI synth";
     return nullptr;
   }
+  tune_to_fm_chip(synth);
   return device;
 }
 

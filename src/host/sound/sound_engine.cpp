@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/sound/mix_levels.h"
 #include "host/sound/sample_clock.h"
 
 namespace host::sound {
@@ -10,12 +11,6 @@ namespace host::sound {
 namespace {
 
 constexpr size_t kBlockFrames = 512;
-
-// Over a whole period of the song these give the FM and the General MIDI
-// voices the same loudness (RMS about -23 dBFS each) and keep the mix's
-// peaks near -2 dBFS with every core: nothing is limited.
-constexpr float kOplGain = 0.8f;
-constexpr float kMidiGain = 1.4f;
 
 }  // namespace
 

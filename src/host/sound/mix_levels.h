@@ -1,0 +1,24 @@
+// How the two sound devices become what the listener hears: the level of
+// each part in the mix and the General MIDI synthesizer's tuning. Every
+// backend that mixes the FM chip with a General MIDI synthesizer (the native
+// engine, the web page) takes these values, so the song sounds the same.
+#pragma once
+
+#include <array>
+
+namespace host::sound {
+
+// The FM chip plays the intro's F-numbers, whose semitones come out a
+// little flat of equal temperament at A = 440 Hz (the chip's clock is
+// 3,579,545 Hz / 72). Per pitch class C, C#, ..., B, in cents: the General
+// MIDI synthesizer is tuned to these so the two devices play in tune.
+inline constexpr std::array<double, 12> kFmPitchCents = {-9.45, -11.34, -9.47, -9.02, -10.06, -8.88,
+                                                         -9.72, -9.18,  -10.97, -9.01, -9.89, -10.78};
+
+// Each part's gain in the mix, on full-scale samples: the FM core's 16-bit
+// output and the synthesizer's float output. Chosen with
+// tools/song_measure/measure.sh over a period of the song.
+inline constexpr float kOplGain = 0.8f;
+inline constexpr float kMidiGain = 1.4f;
+
+}  // namespace host::sound
