@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "host/sound/midi_synth.h"
+#include "host/sound/mix_levels.h"
 #include "pc/cpu.h"
 #include "pc/ports.h"
 #include "support/intro_run.h"
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr double kOplHz = 580 * 49716.0 / 65536;  // F-number 580, block 4: 440 Hz
-constexpr double kMidiHz = 523.25;                 // note 72
+// Note 72, in the FM chip's pitch that the synthesizer is tuned to.
+const double kMidiHz = 523.25 * std::pow(2.0, host::sound::kFmPitchCents[72 % 12] / 1200);
 constexpr uint64_t kBiosTick = 65536;
 
 void opl(uint8_t reg, uint8_t value) {
