@@ -1,5 +1,6 @@
 // Cost of one second of mixed sound, with each OPL2 core and with the
-// General MIDI synthesizer beside it, as a ratio to real time: the counter
+// General MIDI synthesizer beside it, on one thread and on two, as a ratio
+// to real time: the counter
 // "x_real_time" is how many seconds of sound one second of processor time
 // makes. The load is the song itself: the OPL2 and MPU-401 streams of the
 // intro's first 40 seconds, recorded once on the emulated PC and replayed in
@@ -42,7 +43,11 @@ const Streams& song_streams() {
   return streams;
 }
 
-void one_second_of_sound(benchmark::State& state, const char* core, const char* midi) {
+// `block`: the frames of one render call (the window's audio callback asks
+// for 512, the headless renderer for up to 8192); `two_threads`: the synth
+// on a thread of its own beside the core.
+void one_second_of_sound(benchmark::State& state, const char* core, const char* midi, size_t block = 512,
+                         bool two_threads = false) {
   const Streams& song = song_streams();
   host::Options options;
   options.opl_core = core;
@@ -53,14 +58,15 @@ void one_second_of_sound(benchmark::State& state, const char* core, const char* 
     state.SkipWithError(messages.front().c_str());
     return;
   }
+  engine->use_second_thread(two_threads);
   const uint32_t rate = engine->rate();
-  std::vector<int16_t> buffer(2 * 512);
+  std::vector<int16_t> buffer(2 * block);
   size_t next_opl = 0, next_midi = 0;
   uint64_t loop_start = 0;  // machine time at which the recording's time 0 falls
   for (auto _ : state) {
     const uint64_t second_end = engine->rendered() + rate;
     while (engine->rendered() < second_end) {
-      const uint64_t block_end = std::min<uint64_t>(engine->rendered() + 512, second_end);
+      const uint64_t block_end = std::min<uint64_t>(engine->rendered() + block, second_end);
       const uint64_t until = host::sound::first_time_of(block_end, rate);
       for (;;) {
         if (next_opl == song.opl.size() && next_midi == song.midi.size()) {
@@ -95,12 +101,49 @@ void mame(benchmark::State& state) { one_second_of_sound(state, "mame", "none");
 void nuked_and_general_midi(benchmark::State& state) { one_second_of_sound(state, "nuked", "synth"); }
 void dosbox_and_general_midi(benchmark::State& state) { one_second_of_sound(state, "dosbox", "synth"); }
 void mame_and_general_midi(benchmark::State& state) { one_second_of_sound(state, "mame", "synth"); }
+void nuked_and_general_midi_long(benchmark::State& state) { one_second_of_sound(state, "nuked", "synth", 8192); }
+void nuked_and_general_midi_two_threads(benchmark::State& state) {
+  one_second_of_sound(state, "nuked", "synth", 8192, true);
+}
+void dosbox_and_general_midi_two_threads(benchmark::State& state) {
+  one_second_of_sound(state, "dosbox", "synth", 8192, true);
+}
+void mame_and_general_midi_two_threads(benchmark::State& state) {
+  one_second_of_sound(state, "mame", "synth", 8192, true);
+}
 
 }  // namespace
 
-BENCHMARK(nuked)->Name("SoundSecond/opl_nuked")->Unit(benchmark::kMillisecond);
-BENCHMARK(dosbox)->Name("SoundSecond/opl_dosbox")->Unit(benchmark::kMillisecond);
-BENCHMARK(mame)->Name("SoundSecond/opl_mame")->Unit(benchmark::kMillisecond);
-BENCHMARK(nuked_and_general_midi)->Name("SoundSecond/opl_nuked_with_general_midi")->Unit(benchmark::kMillisecond);
-BENCHMARK(dosbox_and_general_midi)->Name("SoundSecond/opl_dosbox_with_general_midi")->Unit(benchmark::kMillisecond);
-BENCHMARK(mame_and_general_midi)->Name("SoundSecond/opl_mame_with_general_midi")->Unit(benchmark::kMillisecond);
+// Wall-clock time throughout: with two threads, the processor time of the
+// calling thread alone would flatter the figure.
+BENCHMARK(nuked)->Name("SoundSecond/opl_nuked")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(dosbox)->Name("SoundSecond/opl_dosbox")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(mame)->Name("SoundSecond/opl_mame")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(nuked_and_general_midi)
+    ->Name("SoundSecond/opl_nuked_with_general_midi")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(dosbox_and_general_midi)
+    ->Name("SoundSecond/opl_dosbox_with_general_midi")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(mame_and_general_midi)
+    ->Name("SoundSecond/opl_mame_with_general_midi")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(nuked_and_general_midi_long)
+    ->Name("SoundSecond/opl_nuked_with_general_midi_8192_frame_calls")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(nuked_and_general_midi_two_threads)
+    ->Name("SoundSecond/opl_nuked_with_general_midi_two_threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(dosbox_and_general_midi_two_threads)
+    ->Name("SoundSecond/opl_dosbox_with_general_midi_two_threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(mame_and_general_midi_two_threads)
+    ->Name("SoundSecond/opl_mame_with_general_midi_two_threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

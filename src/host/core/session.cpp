@@ -15,7 +15,9 @@ namespace {
 
 void tell(const std::string& message) { std::fprintf(stderr, "stormharbour: %s\n", message.c_str()); }
 
-constexpr size_t kRenderFrames = 4096;
+// A virtual clock renders the sound in runs of this many frames, the synth
+// on a thread of its own beside the OPL2 core.
+constexpr size_t kRenderFrames = 8192;
 
 }  // namespace
 
@@ -65,6 +67,7 @@ std::unique_ptr<Session> Session::open(const Options& options, emulated::Machine
   if (drive != SoundDrive::kNone && sound_heard) {
     std::vector<std::string> messages;
     session->engine_ = make_sound_engine(options, messages);
+    session->engine_->use_second_thread(drive == SoundDrive::kMachineTime);
     for (const auto& message : messages) tell(message);
   }
 
@@ -89,14 +92,14 @@ void Session::add(std::unique_ptr<Output> output) {
 void Session::hear_devices() {
   machine_.opl.listener = [this](uint64_t time, uint8_t reg, uint8_t value) {
     if (engine_) {
-      if (drive_ == SoundDrive::kMachineTime) render_to(time);
+      if (drive_ == SoundDrive::kMachineTime) render_ahead(time);
       engine_->opl_write(time, reg, value);
     }
     for (auto& output : outputs_) output->opl_write(time, reg, value);
   };
   machine_.mpu.listener = [this](uint64_t time, uint8_t value) {
     if (engine_) {
-      if (drive_ == SoundDrive::kMachineTime) render_to(time);
+      if (drive_ == SoundDrive::kMachineTime) render_ahead(time);
       engine_->midi_byte(time, value);
     }
     for (auto& output : outputs_) output->midi_byte(time, value);
@@ -120,6 +123,12 @@ void Session::render_to(uint64_t time) {
     engine_->render(buffer_.data(), frames);
     for (Output* output : sound_outputs_) output->sound(buffer_.data(), frames);
   }
+}
+
+// The writes wait in the engine, each for its sample, until a whole run of
+// frames can be rendered.
+void Session::render_ahead(uint64_t time) {
+  if (sound::sample_at(time, engine_->rate()) >= engine_->rendered() + kRenderFrames) render_to(time);
 }
 
 void Session::render_audio(int16_t* stereo, size_t frames) {

@@ -56,6 +56,7 @@ class Session {
   Session(emulated::Machine& machine, SoundDrive drive);
   void hear_devices();
   void render_to(uint64_t time);
+  void render_ahead(uint64_t time);
   void add(std::unique_ptr<Output> output);
 
   emulated::Machine& machine_;

@@ -14,6 +14,7 @@
 #include "host/sound/midi_decoder.h"
 #include "host/sound/midi_device.h"
 #include "host/sound/opl_core.h"
+#include "host/sound/render_worker.h"
 
 namespace host::sound {
 
@@ -23,6 +24,7 @@ class SoundEngine {
  public:
   // `midi` may be null: no General MIDI target.
   SoundEngine(uint32_t rate, std::unique_ptr<OplCore> opl, std::unique_ptr<MidiDevice> midi);
+  ~SoundEngine();
 
   uint32_t rate() const { return rate_; }
   bool has_midi_target() const { return midi_ != nullptr; }
@@ -44,6 +46,12 @@ class SoundEngine {
   // Output samples that had to be limited to the 16-bit range.
   uint64_t clipped() const { return clipped_; }
 
+  // Renders the General MIDI synth on a thread of its own while the OPL2
+  // core renders on the caller's, then mixes them in order: the same
+  // samples as on one thread, sooner. For a caller that renders long runs
+  // of frames at a time (the headless renderer).
+  void use_second_thread(bool on);
+
   // Scales the two sources in the mix (1: the normal level, 0: muted).
   void set_levels(float opl, float midi) {
     opl_level_ = opl;
@@ -56,9 +64,17 @@ class SoundEngine {
     bool midi;
     uint8_t a, b;
   };
+  // A run of frames and the writes that take effect before it.
+  struct Span {
+    size_t first_event, end_event;
+    size_t frames;
+  };
   void queue(uint64_t time, bool midi, uint8_t a, uint8_t b);
-  void apply(const Event& event);
-  void render_block(int16_t* stereo, size_t frames);
+  void plan(size_t frames);
+  void apply(const Span& span, bool midi);
+  void render_opl(const Span& span, int16_t* out);
+  void render_midi(const Span& span, size_t done, bool synth);
+  void mix(int16_t* stereo, size_t frames, bool synth);
 
   uint32_t rate_;
   std::unique_ptr<OplCore> opl_;
@@ -71,8 +87,10 @@ class SoundEngine {
   uint64_t clipped_ = 0;
   float opl_level_ = 1.0f;
   float midi_level_ = 1.0f;
+  std::vector<Span> spans_;
   std::vector<int16_t> opl_buffer_;
   std::vector<float> left_, right_;
+  std::unique_ptr<RenderWorker> worker_;
 };
 
 }  // namespace host::sound
