@@ -1,11 +1,16 @@
 #include <cstdio>
 #include <string>
 
-#include "host/render/headless.h"
 #include "host/core/options.h"
+#include "host/core/output_check.h"
+#include "host/core/standard_streams.h"
+#include "host/core/stop_signals.h"
 #include "host/play/player.h"
+#include "host/render/headless.h"
 
 int main(int argc, char** argv) {
+  host::open_missing_standard_streams();
+  host::ignore_broken_pipes();
   std::string error;
   const auto options = host::parse_options(argc, argv, error);
   if (!options) {
@@ -16,6 +21,18 @@ int main(int argc, char** argv) {
     std::fputs(host::usage_text().c_str(), stdout);
     return 0;
   }
-  if (options->headless) return host::run_headless(*options);
-  return host::run_player(*options);
+  // A run that would fail at its end, or overwrite what it should not, does
+  // not start.
+  error = host::check_files(*options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
+    return 2;
+  }
+  int exit_code = options->headless ? host::run_headless(*options) : host::run_player(*options);
+  error = host::console_failure();
+  if (!error.empty()) {
+    std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
+    exit_code = 1;
+  }
+  return exit_code;
 }

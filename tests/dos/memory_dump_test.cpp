@@ -48,11 +48,12 @@ TEST(MemoryDump, HoldsTheFirstFramesGrainInPlaneThreeAndInTheMapAndTheFloor) {
     for (size_t byte = 0; byte < kBytesPerRow; ++byte) ASSERT_EQ(at(dump, kMap, row, byte), 0xFF) << row;
 }
 
-TEST(MemoryDump, AFileThatCannotBeWrittenFailsTheRunWithItsName) {
+TEST(MemoryDump, AFileThatCannotBeWrittenIsRefusedWithItsName) {
   int exit_code = -1;
   const std::string err = run_headless("--frames 1 --dump-memory /nonexistent/folder/dump.bin", exit_code);
-  EXPECT_EQ(exit_code, 1);
-  EXPECT_NE(err.find("/nonexistent/folder/dump.bin"), std::string::npos) << err;
+  // Refused before the run starts.
+  EXPECT_EQ(exit_code, 2);
+  EXPECT_NE(err.find("/nonexistent/folder/dump.bin: No such file or directory"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -132,9 +132,10 @@ TEST(HeadlessCli, UnwritableScreenshotIsAClearErrorAndLeavesNoFile) {
   std::filesystem::create_directories(dir);
   const auto path = dir / "missing" / "shot.png";
   const Result r = run("--headless --frames 2 --screenshot " + path.string());
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("cannot write"), std::string::npos);
-  EXPECT_EQ(r.out, closing_text_utf8());  // the intro itself still ended normally
+  // Refused before the run starts: no closing text.
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("cannot write " + path.string() + ": No such file or directory"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(std::filesystem::is_empty(dir));
   std::filesystem::remove_all(dir);

@@ -122,20 +122,33 @@ TEST(SoundCli, WhatCannotBeHadIsOneLineEachAndTheRunGoesOn) {
   for (const auto& path : {wav, mid}) std::filesystem::remove(path);
 }
 
+// What a killed run leaves is the temporary beside the WAV it would have
+// become, readable up to its last whole second.
 TEST(SoundCli, AKilledRunLeavesAReadableWav) {
-  const std::string wav = temp("killed") + ".wav";
+  const std::filesystem::path folder = temp("killed");
+  std::filesystem::create_directories(folder);
+  const std::string wav = (folder / "k.wav").string();
   auto child = testing_support::ChildProcess::start(
       {STORMHARBOUR_BINARY, "--headless", "--seconds", "600", "--wav", wav}, {}, "/dev/null", "/dev/null");
+  auto written = [&folder] {
+    std::string name;
+    std::error_code gone;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.file_size(gone) >= 1000000 && !gone) name = entry.path().string();
+    return name;
+  };
   // Until a few seconds of sound are in the file.
-  for (int i = 0; i < 200 && (!std::filesystem::exists(wav) || std::filesystem::file_size(wav) < 1000000); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 200 && written().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   child.kill_now();
   child.wait_for(std::chrono::seconds(5));
-  const auto left = testing_support::parse_wav(read_file(wav));
+  EXPECT_FALSE(std::filesystem::exists(wav));
+  const std::string left_file = written();
+  ASSERT_FALSE(left_file.empty());
+  const auto left = testing_support::parse_wav(read_file(left_file));
   EXPECT_EQ(left.rate, 44100u);
   EXPECT_GE(left.samples.size(), 2u * 44100);
   EXPECT_GT(rms(left.samples), 0.01);
-  std::filesystem::remove(wav);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

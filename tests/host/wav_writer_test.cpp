@@ -80,11 +80,18 @@ TEST(WavWriter, SizesAreExactAfterACompletedRun) {
   }
 }
 
-// A process that dies without closing its file: what it leaves is a valid
-// WAV holding at least every whole second it wrote.
+// A process that dies without closing its file leaves the target as it was
+// and, beside it, a temporary that is a valid WAV holding at least every
+// whole second it wrote.
 TEST(WavWriter, HeaderIsValidAfterAnInterruptedRun) {
   const uint32_t rate = 44100;
-  const std::string path = temp_path("wav_interrupted");
+  const auto folder = std::filesystem::temp_directory_path() / ("wav_interrupted_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "x.wav").string();
+  {
+    std::ofstream before(path);
+    before << "before";
+  }
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -98,11 +105,17 @@ TEST(WavWriter, HeaderIsValidAfterAnInterruptedRun) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
-  const auto bytes = slurp(path);
+  const auto kept = slurp(path);
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "before");
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path() != path) left.push_back(entry.path());
+  ASSERT_EQ(left.size(), 1u);
+  const auto bytes = slurp(left[0].string());
   const uint32_t data = check_header(bytes, rate);
   EXPECT_GE(data, 2 * rate * 4);
   EXPECT_LT(data, 25 * (rate / 10) * 4);
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(WavWriter, AFileThatCannotBeCreatedIsReported) {

@@ -2,10 +2,9 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "host/capture/whole_file.h"
 
 namespace host {
 
@@ -13,7 +12,13 @@ namespace {
 
 // libpng reports errors by longjmp; nothing with a destructor lives in the
 // frame that catches them.
-bool encode(std::FILE* file, const emulated::Picture& picture, const std::vector<png_byte>& rows) {
+void append(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
+}
+void no_flush(png_structp) {}
+
+bool encode(std::vector<uint8_t>& file, const emulated::Picture& picture, const std::vector<png_byte>& rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -21,7 +26,7 @@ bool encode(std::FILE* file, const emulated::Picture& picture, const std::vector
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &file, append, no_flush);
   png_set_IHDR(png, info, emulated::kScreenWidth, emulated::kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
@@ -37,28 +42,19 @@ bool encode(std::FILE* file, const emulated::Picture& picture, const std::vector
 
 }  // namespace
 
-std::string write_png(const std::string& path, const emulated::Picture& picture) {
+std::vector<uint8_t> png_bytes(const emulated::Picture& picture) {
   std::vector<png_byte> rows(emulated::kScreenWidth / 2 * emulated::kScreenHeight);
   for (size_t i = 0; i < rows.size(); ++i)
     rows[i] = static_cast<png_byte>(picture.pixels[2 * i] << 4 | (picture.pixels[2 * i + 1] & 0x0F));
+  std::vector<uint8_t> file;
+  if (!encode(file, picture, rows)) file.clear();
+  return file;
+}
 
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return "cannot write " + path + ": " + std::strerror(errno);
-  const bool encoded = encode(file, picture, rows);
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-  const int saved_errno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!encoded || !flushed || !closed) {
-    std::remove(temporary.c_str());
-    return "cannot write " + path + ": " + std::strerror(saved_errno ? saved_errno : EIO);
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::remove(temporary.c_str());
-    return "cannot write " + path + ": " + reason;
-  }
-  return {};
+std::string write_png(const std::string& path, const emulated::Picture& picture) {
+  const std::vector<uint8_t> file = png_bytes(picture);
+  if (file.empty()) return "cannot write " + path + ": the PNG encoder failed";
+  return capture::write_whole_file(path, file);
 }
 
 }  // namespace host

@@ -2,14 +2,19 @@
 // value, palette entry v = the colour the card shows for v.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pc/emulated/vga.h"
 
 namespace host {
 
-// Writes through a temporary file and a rename, so a failure leaves no half
-// file behind. Returns an empty string, or what went wrong.
+// The PNG file's bytes; empty if the encoder failed.
+std::vector<uint8_t> png_bytes(const emulated::Picture& picture);
+
+// Writes through the whole-file writer: a failure leaves what stood at
+// `path` as it was. Returns an empty string, or what went wrong.
 std::string write_png(const std::string& path, const emulated::Picture& picture);
 
 }  // namespace host

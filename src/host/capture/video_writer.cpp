@@ -7,10 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <thread>
+
+#include "host/core/stop_signals.h"
 
 extern char** environ;
 
@@ -27,6 +34,36 @@ constexpr long kFramesPerSecond = 50;
 // ffmpeg reads the frames from this descriptor, the GIF's palette from the next.
 constexpr int kFramesFd = 3;
 constexpr int kPaletteFd = 4;
+// ffmpeg's time to end once its input has ended...
+constexpr auto kEndLimit = std::chrono::seconds(5);
+// ...and to take a frame or end once a stop signal has come.
+constexpr auto kStopLimit = std::chrono::seconds(2);
+constexpr auto kPollStep = std::chrono::milliseconds(20);
+
+using Clock = std::chrono::steady_clock;
+
+// A name ffmpeg takes for a local file and nothing else: no option, no
+// protocol, whatever the name looks like.
+std::string file_url(const std::string& path) { return "file:" + path; }
+
+// Watches for a stop signal that comes after it was made, and tells when
+// kStopLimit has passed since.
+class StopWatch {
+ public:
+  StopWatch() : seen_(stop_signals_seen()) {}
+  bool over() {
+    if (!since_ && stop_signals_seen() != seen_) since_ = Clock::now();
+    return since_ && Clock::now() - *since_ > kStopLimit;
+  }
+  void restart() {
+    seen_ = stop_signals_seen();
+    since_.reset();
+  }
+
+ private:
+  int seen_;
+  std::optional<Clock::time_point> since_;
+};
 
 std::string find_on_path(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -99,6 +136,7 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, st
   sigaddset(&defaults, SIGPIPE);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGHUP);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setpgroup(&attributes, 0);
@@ -115,11 +153,35 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, st
   return result == 0 ? pid : -1;
 }
 
-// The exit status of `pid` as a message: empty when it succeeded.
-std::string wait_status(pid_t pid) {
+// Ends a child and everything it started: it has its own process group.
+void stop_child(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// The exit status of `pid` as a message: empty when it succeeded. A child
+// still there after `limit` (if any) or kStopLimit after a stop signal is
+// ended, and that is the message.
+std::string wait_status(pid_t pid, std::optional<Clock::duration> limit) {
+  const auto start = Clock::now();
+  StopWatch stop;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return std::string("lost ffmpeg: ") + std::strerror(errno);
+  for (;;) {
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) break;
+    if (ended < 0 && errno != EINTR) return std::string("lost ffmpeg: ") + std::strerror(errno);
+    if (limit && Clock::now() - start > *limit) {
+      stop_child(pid);
+      return "ffmpeg did not end within " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(*limit).count()) +
+             " s of the end of the run, and was stopped";
+    }
+    if (stop.over()) {
+      stop_child(pid);
+      return "ffmpeg did not end after the stop signal, and was stopped";
+    }
+    std::this_thread::sleep_for(kPollStep);
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
   if (WIFEXITED(status)) return "ffmpeg failed with exit code " + std::to_string(WEXITSTATUS(status));
@@ -139,23 +201,37 @@ std::string last_message(std::FILE* messages) {
   return line == std::string::npos ? text : text.substr(line + 1);
 }
 
-// Writes all of `size` bytes. A reader that has gone away gives EPIPE here
-// rather than a SIGPIPE that would end the program.
+// Writes all of `size` bytes to a non-blocking pipe. A reader that has gone
+// away gives EPIPE here rather than a SIGPIPE that would end the program; one
+// that takes nothing for kStopLimit after a stop signal gives ETIMEDOUT.
 bool write_all(int fd, const uint8_t* data, size_t size) {
   sigset_t pipe_signal, old_mask;
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+  StopWatch stop;
   bool ok = true;
   while (size > 0) {
     const ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
+    if (written > 0) {
+      data += written;
+      size -= static_cast<size_t>(written);
+      stop.restart();
+      continue;
     }
-    data += written;
-    size -= static_cast<size_t>(written);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      if (stop.over()) {
+        errno = ETIMEDOUT;
+        ok = false;
+        break;
+      }
+      pollfd wait{fd, POLLOUT, 0};
+      poll(&wait, 1, static_cast<int>(kPollStep.count()));
+      continue;
+    }
+    ok = false;
+    break;
   }
   if (!ok && errno == EPIPE) {
     const timespec no_wait{};
@@ -206,37 +282,32 @@ std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, std::str
     error = "--video needs the ffmpeg command-line tool, and there is no ffmpeg on PATH (Debian: apt-get install ffmpeg)";
     return nullptr;
   }
-  std::unique_ptr<VideoWriter> writer(new VideoWriter(path, ffmpeg, gif));
-  // Find out now, not after a long run, whether the file can be written.
-  const int probe = ::open(writer->part_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (probe < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    writer->part_path_.clear();
-    return nullptr;
+  // The file it becomes is made now, not after a long run; an MP4's picture
+  // waits in a second one for its sound.
+  auto part = OutputFile::create(path, error);
+  if (!part) return nullptr;
+  std::unique_ptr<OutputFile> picture;
+  if (!gif) {
+    picture = OutputFile::create(path, error);
+    if (!picture) return nullptr;
   }
-  close(probe);
-  return writer;
+  return std::unique_ptr<VideoWriter>(new VideoWriter(path, ffmpeg, gif, std::move(part), std::move(picture)));
 }
 
-VideoWriter::VideoWriter(std::string path, std::string ffmpeg, bool gif)
-    : path_(std::move(path)), ffmpeg_(std::move(ffmpeg)), gif_(gif) {
-  part_path_ = path_ + ".part";
-  if (!gif_) video_path_ = path_ + ".picture.part";
-}
+VideoWriter::VideoWriter(std::string path, std::string ffmpeg, bool gif, std::unique_ptr<OutputFile> part,
+                         std::unique_ptr<OutputFile> picture)
+    : path_(std::move(path)), ffmpeg_(std::move(ffmpeg)), gif_(gif), part_(std::move(part)), picture_(std::move(picture)) {}
 
 VideoWriter::~VideoWriter() {
   if (pipe_ >= 0) close(pipe_);
-  if (encoder_ > 0) {
-    kill(encoder_, SIGKILL);
-    waitpid(encoder_, nullptr, 0);
-  }
+  if (encoder_ > 0) stop_child(encoder_);
   if (encoder_messages_) std::fclose(encoder_messages_);
-  if (!finished_) remove_temporaries();
+  remove_temporaries();
 }
 
 void VideoWriter::remove_temporaries() {
-  if (!part_path_.empty()) unlink(part_path_.c_str());
-  if (!video_path_.empty()) unlink(video_path_.c_str());
+  if (part_) part_->abandon();
+  if (picture_) picture_->abandon();
 }
 
 void VideoWriter::fail(std::string error) {
@@ -265,13 +336,14 @@ void VideoWriter::start(const emulated::Picture& first) {
     palette.close_write();
     args = kQuiet + raw_frames_input() +
            std::vector<std::string>{"-f", "ppm_pipe", "-i", "pipe:" + std::to_string(kPaletteFd),
-                                    "-filter_complex", "[0:v][1:v]paletteuse=dither=none", "-f", "gif", part_path_};
+                                    "-filter_complex", "[0:v][1:v]paletteuse=dither=none", "-f", "gif",
+                                    file_url(part_->temporary())};
   } else {
     // Lossless H.264 in RGB: the colours need no conversion to YUV and come
     // back exactly; a picture of flat colours compresses well even so.
     args = kQuiet + raw_frames_input() +
            std::vector<std::string>{"-c:v", "libx264rgb", "-qp", "0", "-preset", "veryfast", "-f", "matroska",
-                                    video_path_};
+                                    file_url(picture_->temporary())};
   }
   encoder_ = spawn(ffmpeg_, args, encoder_messages_, frames.read, gif_ ? palette.read : -1);
   frames.close_read();
@@ -281,6 +353,8 @@ void VideoWriter::start(const emulated::Picture& first) {
     return fail("cannot start " + ffmpeg_ + ": " + std::strerror(errno));
   }
   pipe_ = frames.write;
+  // Writes that wait on ffmpeg keep an eye on the clock (see write_all).
+  fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
   // Room for one whole frame lets ffmpeg encode while the next is computed.
   fcntl(pipe_, F_SETPIPE_SZ, kWidth * kHeight * 3 + 4096);
 }
@@ -305,14 +379,21 @@ void VideoWriter::write_frame(const emulated::Picture& picture) {
     out[2] = colour[2];
     out += 3;
   }
-  if (!write_all(pipe_, rgb_.data(), rgb_.size())) fail("ffmpeg stopped taking frames");
+  if (!write_all(pipe_, rgb_.data(), rgb_.size())) {
+    if (errno == ETIMEDOUT) {
+      stop_child(encoder_);
+      encoder_ = -1;
+      return fail("ffmpeg took no frames after the stop signal, and was stopped");
+    }
+    fail("ffmpeg stopped taking frames");
+  }
 }
 
 std::string VideoWriter::wait_for_encoder() {
   if (pipe_ >= 0) close(pipe_);
   pipe_ = -1;
   if (encoder_ < 0) return "";
-  const std::string status = wait_status(encoder_);
+  const std::string status = wait_status(encoder_, kEndLimit);
   encoder_ = -1;
   if (status.empty()) return "";
   const std::string message = last_message(encoder_messages_);
@@ -325,19 +406,21 @@ std::string VideoWriter::add_sound(const std::string& wav_path) {
                 (frames_ % kFramesPerSecond) * 100 / kFramesPerSecond);
   const std::vector<std::string> sound =
       wav_path.empty() ? std::vector<std::string>{"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=44100"}
-                       : std::vector<std::string>{"-i", wav_path};
+                       : std::vector<std::string>{"-i", file_url(wav_path)};
   // The sound is cut or padded with silence to the picture's length: a run's
   // sound ends with the start of its last frame, a very short one has none.
   const std::vector<std::string> args =
-      kQuiet + std::vector<std::string>{"-i", video_path_} + sound +
+      kQuiet + std::vector<std::string>{"-i", file_url(picture_->temporary())} + sound +
       std::vector<std::string>{"-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-af", "apad", "-t", length, "-c:a",
-                               "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4", part_path_};
+                               "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4",
+                               file_url(part_->temporary())};
   std::rewind(encoder_messages_);
   if (ftruncate(fileno(encoder_messages_), 0) != 0)
     return std::string("cannot reuse a temporary file: ") + std::strerror(errno);
   const pid_t muxer = spawn(ffmpeg_, args, encoder_messages_, -1, -1);
   if (muxer < 0) return "cannot start " + ffmpeg_ + ": " + std::strerror(errno);
-  const std::string status = wait_status(muxer);
+  // Adding the sound takes as long as it takes, unless a stop signal comes.
+  const std::string status = wait_status(muxer, std::nullopt);
   if (status.empty()) return "";
   const std::string message = last_message(encoder_messages_);
   return message.empty() ? status : status + ": " + message;
@@ -351,14 +434,12 @@ std::string VideoWriter::finish(const std::string& wav_path) {
   std::string error = encoder.empty() ? error_ : encoder;
   if (error.empty() && frames_ == 0) error = "no picture for " + path_ + ": the intro never showed one";
   if (error.empty() && !gif_) error = add_sound(wav_path);
-  if (error.empty() && std::rename(part_path_.c_str(), path_.c_str()) != 0)
-    error = "cannot rename " + part_path_ + ": " + std::strerror(errno);
-  if (!video_path_.empty()) unlink(video_path_.c_str());
+  if (picture_) picture_->abandon();
   if (!error.empty()) {
     remove_temporaries();
     return "cannot write " + path_ + ": " + error;
   }
-  return "";
+  return part_->commit();
 }
 
 }  // namespace host::capture

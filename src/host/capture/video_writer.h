@@ -6,8 +6,11 @@
 // gives it; the sound as AAC, added from a WAV file once the run is over.
 // .gif: the first picture's 16 colours as the GIF's palette, no dithering.
 //
-// The file appears under its name only when it is complete; until then, and
-// after a failure, nothing is left behind.
+// The file appears under its name only when it is complete (ffmpeg writes
+// temporaries made by OutputFile); until then, and after a failure, nothing
+// is left behind and what stood at the name is untouched. An ffmpeg that
+// takes no frames or does not end is stopped a few seconds after a stop
+// signal or the end of the run, and the run reports it.
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "host/capture/output_file.h"
 #include "pc/emulated/vga.h"
 
 namespace host::capture {
@@ -51,7 +55,8 @@ class VideoWriter {
   bool is_gif() const { return gif_; }
 
  private:
-  VideoWriter(std::string path, std::string ffmpeg, bool gif);
+  VideoWriter(std::string path, std::string ffmpeg, bool gif, std::unique_ptr<OutputFile> part,
+              std::unique_ptr<OutputFile> picture);
   void start(const emulated::Picture& first);
   void write_frame(const emulated::Picture& picture);
   std::string wait_for_encoder();
@@ -62,8 +67,8 @@ class VideoWriter {
   std::string path_;
   std::string ffmpeg_;
   bool gif_;
-  std::string part_path_;   // what becomes the file
-  std::string video_path_;  // MP4 only: the picture before the sound is added
+  std::unique_ptr<OutputFile> part_;     // what becomes the file
+  std::unique_ptr<OutputFile> picture_;  // MP4 only: the picture before the sound is added
   pid_t encoder_ = -1;
   int pipe_ = -1;
   std::FILE* encoder_messages_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 
 namespace host::capture {
@@ -15,6 +14,8 @@ constexpr uint32_t kHeaderBytes = 44;
 constexpr uint32_t kFrameBytes = 4;  // two channels of 16 bits
 // The RIFF size field must hold the whole file less 8 bytes.
 constexpr uint64_t kMostDataBytes = 0xFFFFFFFFull - (kHeaderBytes - 8);
+// Samples go to the file in pieces of this size.
+constexpr size_t kBufferBytes = 64 * 1024;
 
 void put16(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value);
@@ -44,51 +45,60 @@ std::array<uint8_t, kHeaderBytes> header(uint32_t rate, uint32_t data_bytes) {
 }  // namespace
 
 std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, uint32_t rate, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  std::unique_ptr<WavWriter> writer(new WavWriter(file, path, rate));
+  auto file = OutputFile::create(path, error);
+  if (!file) return nullptr;
   const auto h = header(rate, 0);
-  if (std::fwrite(h.data(), 1, h.size(), file) != h.size() || std::fflush(file) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  if (!file->write(h.data(), h.size())) {
+    error = file->commit();
     return nullptr;
   }
-  return writer;
+  return std::unique_ptr<WavWriter>(new WavWriter(std::move(file), rate));
 }
 
-WavWriter::WavWriter(std::FILE* file, std::string path, uint32_t rate) : file_(file), path_(std::move(path)), rate_(rate) {}
+WavWriter::WavWriter(std::unique_ptr<OutputFile> file, uint32_t rate)
+    : file_(std::move(file)), path_(file_->path()), rate_(rate) {
+  buffer_.reserve(kBufferBytes);
+}
 
-WavWriter::~WavWriter() { close(); }
+// A writer never closed belongs to a run that did not finish: its target
+// stays as it was.
+WavWriter::~WavWriter() = default;
 
 void WavWriter::append(const int16_t* stereo, size_t frames) {
-  if (!file_ || failed_) return;
+  if (!file_ || file_->failed()) return;
   const uint64_t room = kMostDataBytes / kFrameBytes - frames_;
   if (frames > room) {
     frames = static_cast<size_t>(room);
     full_ = true;
   }
-  if (std::fwrite(stereo, kFrameBytes, frames, file_) != frames) failed_ = true;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(stereo);
+  buffer_.insert(buffer_.end(), bytes, bytes + frames * kFrameBytes);
   frames_ += frames;
+  if (buffer_.size() >= kBufferBytes) flush();
   if (frames_ - frames_in_header_ >= rate_) update_header();
 }
 
+void WavWriter::flush() {
+  if (!buffer_.empty()) file_->write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
 void WavWriter::update_header() {
-  const auto h = header(rate_, static_cast<uint32_t>(frames_ * kFrameBytes));
-  // The samples reach the file before the sizes that count them.
-  if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size() ||
-      std::fseek(file_, 0, SEEK_END) != 0 || std::fflush(file_) != 0)
-    failed_ = true;
+  flush();
+  // The sizes count only the samples the file holds: after a full disk, or
+  // a kill at any moment, the header stays true.
+  const uint64_t held = (static_cast<uint64_t>(file_->size()) - kHeaderBytes) / kFrameBytes * kFrameBytes;
+  const auto h = header(rate_, static_cast<uint32_t>(held));
+  file_->write_at(h.data(), h.size(), 0);
   frames_in_header_ = frames_;
 }
 
 std::string WavWriter::close() {
   if (!file_) return {};
   update_header();
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (failed_ || !closed) return "writing " + path_ + " failed";
+  std::string error = file_->commit();
+  file_.reset();
+  if (!error.empty()) return error;
   if (full_) return path_ + " reached the 4 GB limit of a WAV file; the rest of the sound is not in it";
   return {};
 }

@@ -1,42 +1,48 @@
-// A 16-bit stereo PCM WAV file written as the sound comes. The header's
-// sizes are brought up to date every second of sound and at the end, always
-// after the samples they count: a run cut short leaves a file that players
-// read up to its last full second.
+// A 16-bit stereo PCM WAV file written as the sound comes, under a
+// temporary name beside its target (see output_file.h) that becomes the
+// target at close(). The header's sizes are brought up to date every second
+// of sound and at the end, and never count more than the file holds: a run
+// killed outright leaves a temporary that players read up to its last full
+// second, and the target as it was.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "host/capture/output_file.h"
 
 namespace host::capture {
 
 class WavWriter {
  public:
-  // Creates `path`; on failure returns nothing and sets `error`.
+  // Starts the file for `path`; on failure returns nothing and sets `error`.
   static std::unique_ptr<WavWriter> create(const std::string& path, uint32_t rate, std::string& error);
+  // Without close(), the temporary is removed and the target left alone.
   ~WavWriter();
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
 
   // Appends `frames` interleaved left/right frames.
   void append(const int16_t* stereo, size_t frames);
-  // Writes the final sizes and closes the file; returns what went wrong, or
-  // an empty string.
+  // Writes the final sizes and puts the file in place; returns what went
+  // wrong (then the target is as it was), or an empty string.
   std::string close();
 
   uint64_t frames() const { return frames_; }
 
  private:
-  WavWriter(std::FILE* file, std::string path, uint32_t rate);
+  WavWriter(std::unique_ptr<OutputFile> file, uint32_t rate);
+  void flush();
   void update_header();
 
-  std::FILE* file_;
+  std::unique_ptr<OutputFile> file_;
   std::string path_;
   uint32_t rate_;
+  std::vector<uint8_t> buffer_;
   uint64_t frames_ = 0;
   uint64_t frames_in_header_ = 0;
-  bool failed_ = false;
   bool full_ = false;
 };
 

@@ -1,5 +1,6 @@
-// Writes a whole file at once through a temporary name beside it, so that
-// the file is either complete or not there.
+// Writes a whole file at once through a temporary name beside it (see
+// output_file.h), so that the file is either complete or what stood there
+// before.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace host::capture {
 
-// Returns what went wrong, or an empty string.
+// Returns what went wrong ("cannot write PATH: reason"), or an empty string.
 std::string write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace host::capture

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 
 #include "host/sound/midi_target.h"
@@ -94,8 +95,16 @@ std::string usage_text() {
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options options;
+  // Each option once, and one length: a second one would silently win.
+  std::map<std::string_view, std::string_view> given;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    const std::string_view slot = arg == "--seconds" ? "--frames" : arg == "-h" ? "--help" : arg;
+    if (const auto [first, fresh] = given.emplace(slot, arg); !fresh) {
+      error = first->second == arg ? std::string(arg) + " is given twice"
+                                   : std::string(first->second) + " and " + std::string(arg) + " both set the same thing";
+      return std::nullopt;
+    }
     auto value = [&]() -> const char* {
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "host/capture/output_file.h"
 #include "host/core/outputs.h"
 #include "host/core/sound_devices.h"
 #include "host/sound/machine_sound.h"
@@ -37,7 +38,8 @@ std::unique_ptr<Session> Session::open(const Options& options, emulated::Machine
   const bool mp4 = std::string_view(options.video).ends_with(".mp4");
   std::string sound_path = options.wav;
   const bool own_sound = sound_path.empty() && mp4;
-  if (own_sound) sound_path = options.video + ".sound.part";
+  // Named at random: nobody can plant a file there first.
+  if (own_sound) sound_path = capture::temporary_name_beside(options.video);
   if (drive == SoundDrive::kNone && !sound_path.empty()) {
     if (!options.wav.empty()) tell("no sound is played, so none is recorded");
     sound_path.clear();

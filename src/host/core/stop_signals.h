@@ -1,11 +1,18 @@
-// Ctrl+C and SIGTERM count as a keystroke: the intro then shuts down the way
-// it was written to and prints its closing text.
+// Ctrl+C, SIGTERM and SIGHUP (a closed terminal) count as a keystroke: the
+// intro then shuts down the way it was written to, prints its closing text
+// and the outputs are finished.
 #pragma once
 
 namespace host {
 
 void catch_stop_signals();
+// A write to a closed pipe (standard output into `| head`, a dead encoder)
+// fails with EPIPE instead of ending the program. Children get the default
+// back.
+void ignore_broken_pipes();
 // True once a stop signal has come; taking it clears it.
 bool take_stop_request();
+// How many stop signals have come so far; never cleared.
+int stop_signals_seen();
 
 }  // namespace host

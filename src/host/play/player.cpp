@@ -15,6 +15,7 @@
 #include "host/play/window.h"
 #include "host/capture/png_writer.h"
 #include "host/core/session.h"
+#include "host/core/standard_streams.h"
 #include "host/core/stop_signals.h"
 #include "pc/emulated/machine.h"
 
@@ -41,6 +42,14 @@ double thread_seconds() {
 }
 
 bool have_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// SDL falls back to these when no display answers; they show nothing, so
+// they are taken only when SDL_VIDEODRIVER names them.
+bool shows_nothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+const char* asked_video_driver() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && *driver ? driver : nullptr;
+}
 
 // What the player does with the host's events between frames.
 class EventPump {
@@ -88,12 +97,23 @@ class EventPump {
 }  // namespace
 
 int run_player(const Options& options) {
-  if (!have_display()) {
+  if (!asked_video_driver() && !have_display()) {
     std::fprintf(stderr, "stormharbour: no display (DISPLAY and WAYLAND_DISPLAY are not set); try --headless\n");
     return 1;
   }
+  // Without a Wayland display only X can show the window; a Wayland attempt
+  // would only put the library's own complaint on the terminal.
+  if (!asked_video_driver() && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "stormharbour: no display (%s); try --headless\n", SDL_GetError());
+    return 1;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (shows_nothing(driver) && !asked_video_driver()) {
+    std::fprintf(stderr,
+                 "stormharbour: no display (SDL found only its '%s' video driver, which shows nothing); try --headless\n",
+                 driver.c_str());
+    SDL_Quit();
     return 1;
   }
   int exit_code = 1;
@@ -106,6 +126,7 @@ int run_player(const Options& options) {
       return 1;
     }
     auto machine = std::make_unique<emulated::Machine>();
+    machine->console = write_console;
     auto picture = std::make_unique<emulated::Picture>();
     EventPump events(*machine, window, *picture);
 

@@ -5,6 +5,7 @@
 
 #include "frame/entry.h"
 #include "host/core/session.h"
+#include "host/core/standard_streams.h"
 #include "host/core/stop_signals.h"
 #include "host/render/progress.h"
 
@@ -12,6 +13,7 @@ namespace host {
 
 int run_headless(const Options& options) {
   auto machine = std::make_unique<emulated::Machine>();
+  machine->console = write_console;
   std::string error;
   auto session = Session::open(options, *machine, SoundDrive::kMachineTime, error);
   if (!session) {

@@ -1,6 +1,7 @@
 #include "host/sound/midi_synth.h"
 
 #include <fluidsynth.h>
+#include <glib.h>
 
 #include <filesystem>
 #include <mutex>
@@ -36,6 +37,11 @@ void quiet_fluidsynth_log() {
     fluid_set_log_function(FLUID_WARN, drop, nullptr);
     fluid_set_log_function(FLUID_INFO, drop, nullptr);
     fluid_set_log_function(FLUID_DBG, drop, nullptr);
+    // The sound font loader (libinstpatch) complains through GLib, in lines
+    // of its own, about a broken file; FluidSynth's error says it in ours.
+    g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    g_log_set_writer_func([](GLogLevelFlags, const GLogField*, gsize, gpointer) { return G_LOG_WRITER_HANDLED; },
+                          nullptr, nullptr);
   });
 }
 

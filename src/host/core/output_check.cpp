@@ -1,0 +1,74 @@
+#include "host/core/output_check.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "host/capture/output_file.h"
+#include "host/sound/midi_synth.h"
+
+namespace host {
+
+namespace {
+
+struct NamedFile {
+  const char* option;
+  std::string path;
+  // Where it leads, links and "." and ".." resolved, and what it is if it
+  // exists: two names for one file agree in one or the other.
+  std::filesystem::path resolved;
+  std::optional<std::pair<dev_t, ino_t>> identity;
+};
+
+NamedFile named(const char* option, const std::string& path) {
+  NamedFile file{option, path, {}, std::nullopt};
+  std::error_code error;
+  file.resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) file.identity = std::make_pair(info.st_dev, info.st_ino);
+  return file;
+}
+
+bool same_file(const NamedFile& a, const NamedFile& b) {
+  if (a.identity && b.identity) return *a.identity == *b.identity;
+  return !a.resolved.empty() && a.resolved == b.resolved;
+}
+
+}  // namespace
+
+std::string check_files(const Options& options) {
+  std::vector<NamedFile> outputs;
+  auto output = [&outputs](const char* option, const std::string& path) {
+    if (!path.empty()) outputs.push_back(named(option, path));
+  };
+  output("--screenshot", options.screenshot);
+  output("--dump-memory", options.memory_dump);
+  output("--wav", options.wav);
+  output("--midi-capture", options.midi_capture);
+  output("--opl-capture", options.opl_capture);
+  output("--video", options.video);
+
+  std::vector<NamedFile> inputs;
+  const std::string font = options.soundfont.empty() ? sound::default_sound_font() : options.soundfont;
+  if (!font.empty()) inputs.push_back(named(options.soundfont.empty() ? "the system's sound font" : "--soundfont", font));
+
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = 0; j < i; ++j)
+      if (same_file(outputs[i], outputs[j]))
+        return std::string(outputs[j].option) + " " + outputs[j].path + " and " + outputs[i].option + " " +
+               outputs[i].path + " are one file: give each output its own";
+    for (const auto& input : inputs)
+      if (same_file(outputs[i], input))
+        return std::string(outputs[i].option) + " " + outputs[i].path + " would overwrite " + input.option + " " +
+               input.path;
+  }
+  for (const auto& file : outputs) {
+    const std::string error = capture::check_output_path(file.path);
+    if (!error.empty()) return error + " (" + file.option + ")";
+  }
+  return {};
+}
+
+}  // namespace host

@@ -1,0 +1,15 @@
+// Every file the options name, checked before the run starts: each output's
+// folder can be written and nothing but a regular file stands at it, and no
+// two outputs, nor an output and an input (the sound font), are one file.
+#pragma once
+
+#include <string>
+
+#include "host/core/options.h"
+
+namespace host {
+
+// An empty string, or a one-line message naming the files and the reason.
+std::string check_files(const Options& options);
+
+}  // namespace host
