@@ -48,6 +48,7 @@ std::string check_files(const Options& options) {
   output("--wav", options.wav);
   output("--midi-capture", options.midi_capture);
   output("--opl-capture", options.opl_capture);
+  output("--vgm-capture", options.vgm_capture);
   output("--video", options.video);
 
   std::vector<NamedFile> inputs;
