@@ -52,7 +52,7 @@ void random_draws() {
 
 void run_on_machine(benchmark::State& state, void (*routine)()) {
   emulated::Machine machine;
-  machine.console = [](const std::string&) {};
+  machine.host.console = [](const std::string&) {};
   g_state = &state;
   machine.run(routine);
   g_state = nullptr;

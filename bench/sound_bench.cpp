@@ -29,12 +29,12 @@ struct Streams {
 const Streams& song_streams() {
   static const Streams streams = [] {
     auto machine = std::make_unique<emulated::Machine>();
-    machine->console = [](const std::string&) {};
+    machine->host.console = [](const std::string&) {};
     machine->opl.record = true;
     machine->mpu.record = true;
     machine->mpu.present = true;
     long polls = 0;
-    machine->on_keyboard_poll = [&] {
+    machine->host.keyboard_poll = [&] {
       if (++polls == kRecordedFrames) machine->keyboard.press(emulated::kScanEscape, 0x1B);
     };
     machine->run(intro_main);

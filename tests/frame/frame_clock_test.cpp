@@ -93,7 +93,7 @@ class ClockRestore : public ::testing::TestWithParam<ClockCase> {};
 TEST_P(ClockRestore, ReadsTheClockOnceAndSetsTimeThenDate) {
   const ClockCase c = GetParam();
   auto machine = quiet_machine();
-  machine->rtc.fixed = emulated::ClockTime{c.year, 7, 14, 23, 59, 58};
+  machine->host.wall_clock = [year = c.year] { return emulated::ClockTime{year, 7, 14, 23, 59, 58}; };
   run_routine(*machine, clock_restore);
 
   std::vector<uint8_t> selected;

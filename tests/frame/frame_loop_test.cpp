@@ -18,7 +18,7 @@ struct FramePace {
 };
 
 void count_idles(emulated::Machine& machine, FramePace& pace) {
-  machine.idle_handler = [&machine, &pace] {
+  machine.host.idle = [&machine, &pace] {
     ++pace.idles;
     machine.run_until_next_tick();
   };

@@ -58,7 +58,7 @@ TEST(MachineCheckOutput, FailureShowsTwentyFourLines) {
   auto machine = quiet_machine();
   machine->display_code = 0;
   std::string shown;
-  machine->console = [&](const std::string& text) { shown += text; };
+  machine->host.console = [&](const std::string& text) { shown += text; };
   run_intro(*machine, 1);
   int lines = 0;
   for (char c : shown) lines += c == '\n';

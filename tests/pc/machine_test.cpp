@@ -69,13 +69,30 @@ TEST_F(MachineTimer, TicksWaitWhileInterruptsAreOff) {
 
 TEST(MachineClock, RegistersAreBcdInTwentyFourHourForm) {
   emulated::Rtc rtc;
-  rtc.fixed = emulated::ClockTime{1995, 12, 31, 23, 45, 9};
+  const emulated::ClockTime now{1995, 12, 31, 23, 45, 9};
   const std::pair<uint8_t, uint8_t> expected[] = {{0, 0x09}, {2, 0x45}, {4, 0x23}, {7, 0x31},
                                                   {8, 0x12}, {9, 0x95}, {0x0B, 0x02}, {0x32, 0x19}};
   for (auto [reg, value] : expected) {
     rtc.select(static_cast<uint8_t>(reg | 0x80));  // the NMI bit does not change the register
-    EXPECT_EQ(rtc.read(), value) << int(reg);
+    EXPECT_EQ(rtc.read(now), value) << int(reg);
   }
+}
+
+// The machine does no host I/O: its clock shows what its owner says, and
+// a resting date when the owner says nothing.
+TEST(MachineClock, ShowsTheOwnersTimeOrTheFirstDayDosKnows) {
+  emulated::Machine machine;
+  auto read = [&machine](uint8_t reg) {
+    machine.out8(0x70, reg);
+    return machine.in8(0x71);
+  };
+  EXPECT_EQ(read(0x09), 0x80);
+  EXPECT_EQ(read(0x08), 0x01);
+  EXPECT_EQ(read(0x32), 0x19);
+  machine.host.wall_clock = [] { return emulated::ClockTime{2031, 6, 2, 8, 30, 0}; };
+  EXPECT_EQ(read(0x09), 0x31);
+  EXPECT_EQ(read(0x04), 0x08);
+  EXPECT_EQ(read(0x32), 0x20);
 }
 
 TEST(MachineKeyboard, BufferHoldsFifteenKeysAndWrapsItsPointers) {
@@ -102,7 +119,7 @@ TEST(MachineConsole, CodePage437AndDosLineBreaksBecomeUtf8Lines) {
 TEST(MachineConsole, PrintStopsAtTheDollarAndExitEndsTheProgram) {
   auto machine = testing_support::quiet_machine();
   std::string shown;
-  machine->console = [&](const std::string& text) { shown += text; };
+  machine->host.console = [&](const std::string& text) { shown += text; };
   const int code = machine->run([] {
     pc::dos_print("Hi\xCD$not this");
     pc::dos_exit(3);

@@ -13,9 +13,9 @@ SongRecording record_song(long frames) {
   machine->mpu.present = true;
   machine->opl.record = true;
   machine->mpu.record = true;
-  machine->console = [](const std::string&) {};
+  machine->host.console = [](const std::string&) {};
   long polls = 0;
-  machine->on_keyboard_poll = [&] {
+  machine->host.keyboard_poll = [&] {
     if (++polls == frames) machine->keyboard.press(emulated::kScanEscape, 0x1B);
   };
   machine->run(intro_main);

@@ -14,8 +14,8 @@
 #include "host/play/key_map.h"
 #include "host/play/window.h"
 #include "host/capture/png_writer.h"
+#include "host/core/machine_owner.h"
 #include "host/core/session.h"
-#include "host/core/standard_streams.h"
 #include "host/core/stop_signals.h"
 #include "pc/emulated/machine.h"
 
@@ -125,8 +125,7 @@ int run_player(const Options& options) {
       SDL_Quit();
       return 1;
     }
-    auto machine = std::make_unique<emulated::Machine>();
-    machine->console = write_console;
+    auto machine = make_machine();
     auto picture = std::make_unique<emulated::Picture>();
     EventPump events(*machine, window, *picture);
 
@@ -156,12 +155,12 @@ int run_player(const Options& options) {
 
     long frames = 0;
     long shown = 0;
-    machine->on_keyboard_poll = [&] { ++frames; };
+    machine->host.keyboard_poll = [&] { ++frames; };
     // The foreground presents the frame it has just finished, then waits for
     // the next tick; ticks never wait for the picture. The outputs see the
     // picture that stands at each look.
     const bool every_picture = session->pictures() == PicturesWanted::kEvery;
-    machine->idle_handler = [&] {
+    machine->host.idle = [&] {
       if (machine->in_graphics_mode()) {
         if (frames != shown) {
           machine->vga.render(*picture);
@@ -176,7 +175,7 @@ int run_player(const Options& options) {
       else
         clock.wait(kLongestWait);
     };
-    machine->before_mode_set = [&](uint8_t) {
+    machine->host.before_mode_set = [&](uint8_t) {
       if (!machine->in_graphics_mode()) return;
       machine->vga.render(*picture);
       session->picture({frames, machine->now(), true}, *picture);

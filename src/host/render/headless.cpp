@@ -4,16 +4,15 @@
 #include <memory>
 
 #include "frame/entry.h"
+#include "host/core/machine_owner.h"
 #include "host/core/session.h"
-#include "host/core/standard_streams.h"
 #include "host/core/stop_signals.h"
 #include "host/render/progress.h"
 
 namespace host {
 
 int run_headless(const Options& options) {
-  auto machine = std::make_unique<emulated::Machine>();
-  machine->console = write_console;
+  auto machine = make_machine();
   std::string error;
   auto session = Session::open(options, *machine, SoundDrive::kMachineTime, error);
   if (!session) {
@@ -26,7 +25,7 @@ int run_headless(const Options& options) {
   // arrives in the last frame's look ends the run after exactly that frame.
   long polls = 0;
   const long frames = *options.frames;
-  machine->on_keyboard_poll = [&] {
+  machine->host.keyboard_poll = [&] {
     if (++polls == frames || take_stop_request()) machine->keyboard.press(emulated::kScanEscape, 0x1B);
   };
 
@@ -42,11 +41,11 @@ int run_headless(const Options& options) {
     session->picture({polls, machine->now(), last}, *picture);
   };
   // In render mode a frame wait is exactly one tick.
-  machine->idle_handler = [&] {
+  machine->host.idle = [&] {
     frame_ended(false);
     machine->run_until_next_tick();
   };
-  machine->before_mode_set = [&](uint8_t) { frame_ended(true); };
+  machine->host.before_mode_set = [&](uint8_t) { frame_ended(true); };
 
   catch_stop_signals();
   int exit_code = machine->run(intro_main);

@@ -1,8 +1,5 @@
 #include "pc/emulated/machine.h"
 
-#include <cstdio>
-
-#include "pc/emulated/cp437.h"
 #include "pc/emulated/program_image.h"
 
 namespace emulated {
@@ -22,11 +19,6 @@ Machine* current_machine() { return g_current; }
 Machine::Machine() {
   vectors.fill(FarPointer{0xFF53, 0xF000});  // the BIOS's dummy iret
   vectors[8] = kBiosTimerVector;
-  idle_handler = [this] { run_until_next_tick(); };
-  console = [](const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  };
 }
 
 Machine::~Machine() {
@@ -49,12 +41,6 @@ int Machine::run(void (*entry)()) {
   return exit_code_;
 }
 
-void Machine::exit(uint8_t code) {
-  record_service("exit");
-  exit_code_ = code;
-  std::longjmp(exit_point_, 1);
-}
-
 void Machine::advance_to(uint64_t time) {
   while (pit.next_tick <= time) {
     time_ = pit.next_tick;
@@ -65,6 +51,13 @@ void Machine::advance_to(uint64_t time) {
 }
 
 void Machine::run_until_next_tick() { advance_to(pit.next_tick); }
+
+void Machine::idle() {
+  if (host.idle)
+    host.idle();
+  else
+    run_until_next_tick();
+}
 
 void Machine::deliver_tick() {
   std::lock_guard<std::recursive_mutex> hold(lock);
@@ -126,7 +119,7 @@ uint8_t Machine::in8(uint16_t port) {
   } else {
     std::lock_guard<std::recursive_mutex> hold(lock);
     switch (port) {
-      case 0x71: value = rtc.read(); break;
+      case 0x71: value = rtc.read(wall_clock()); break;
       case 0x330: value = mpu.read_data(); break;
       case 0x331: value = mpu.read_status(); break;
       case 0x388: value = opl.status(); break;
@@ -155,35 +148,6 @@ void Machine::out8(uint16_t port, uint8_t value) {
     case 0x389: opl.write_data(value, time_); break;
     default: break;
   }
-}
-
-void Machine::set_video_mode(uint8_t mode) {
-  char name[16];
-  std::snprintf(name, sizeof name, "set mode %02X", mode);
-  record_service(name);
-  if (before_mode_set) before_mode_set(mode);
-  video_mode = mode;
-  if (mode == kVideoModeGraphics) vga.set_mode_11h();
-}
-
-uint16_t Machine::keyboard_tail() {
-  if (on_keyboard_poll) on_keyboard_poll();
-  return keyboard.tail;
-}
-
-uint16_t Machine::read_key() {
-  record_service("read key");
-  // The BIOS waits for a keystroke; time passes meanwhile.
-  while (keyboard.empty()) idle_handler();
-  return keyboard.take();
-}
-
-void Machine::print(const char* text) {
-  record_service("print");
-  std::string bytes;
-  for (const char* c = text; *c != '$'; ++c) bytes += *c;
-  printed += bytes;
-  if (console) console(cp437_to_utf8(bytes));
 }
 
 }  // namespace emulated

@@ -1,6 +1,8 @@
 // The emulated PC: exactly the devices the intro touches, a clock in timer
-// input cycles, and the BIOS and DOS services. One machine is current at a
-// time; the intro's calls into pc/ reach it.
+// input cycles, interrupt delivery and port dispatch. The BIOS and DOS
+// services are in services.cpp. The machine does no host I/O: what it
+// prints and the time its clock shows go through its owner's hooks. One
+// machine is current at a time; the intro's calls into pc/ reach it.
 #pragma once
 
 #include <array>
@@ -49,6 +51,25 @@ struct ClockRequest {
 
 constexpr FarPointer kBiosTimerVector{0xFEA5, 0xF000};
 
+// What the machine's owner gives it and hears from it. Every hook may be
+// empty.
+struct HostHooks {
+  // What pc::idle() does; empty: time runs to the next tick (a virtual clock).
+  std::function<void()> idle;
+  // Before the video mode changes, while the old picture still stands.
+  std::function<void(uint8_t new_mode)> before_mode_set;
+  // On every read of the keyboard buffer's tail word.
+  std::function<void()> keyboard_poll;
+  // What DOS prints, already turned into UTF-8; empty: it goes nowhere.
+  std::function<void(const std::string&)> console;
+  // The date and time the real-time clock shows; empty: kClockAtRest.
+  std::function<ClockTime()> wall_clock;
+};
+
+// The clock of a machine whose owner gives it no time: the first day DOS
+// knows.
+constexpr ClockTime kClockAtRest{1980, 1, 1, 0, 0, 0};
+
 // The BIOS video modes the machine models.
 constexpr uint8_t kVideoModeText = 0x03;      // 80 x 25 text
 constexpr uint8_t kVideoModeGraphics = 0x11;  // 640 x 480, the VGA's planes
@@ -76,14 +97,7 @@ class Machine {
   uint32_t program_tick_period() const { return program_tick_period_ ? program_tick_period_ : pit.period(); }
   bool in_graphics_mode() const { return video_mode == kVideoModeGraphics; }
 
-  // What pc::idle() does; by default run_until_next_tick (a virtual clock).
-  std::function<void()> idle_handler;
-  // Called before the video mode changes, while the old picture still stands.
-  std::function<void(uint8_t new_mode)> before_mode_set;
-  // Called on every read of the keyboard buffer's tail word.
-  std::function<void()> on_keyboard_poll;
-  // Receives what DOS prints, already turned into UTF-8.
-  std::function<void(const std::string&)> console;
+  HostHooks host;
 
   // Devices.
   Vga vga;
@@ -122,19 +136,27 @@ class Machine {
   // runs and while a sound device is touched.
   std::recursive_mutex lock;
 
-  // The interface of pc/, as the intro sees it.
+  // The interface of pc/, as the intro sees it: the processor and the ports.
   uint8_t in8(uint16_t port);
   void out8(uint16_t port, uint8_t value);
   void interrupts_off();
   void interrupts_on();
   FarPointer interrupt_handler(void (*handler)());
+  void idle();
+
+  // The BIOS and DOS services (services.cpp).
   void set_video_mode(uint8_t mode);
   uint16_t read_key();
   uint16_t keyboard_tail();
   void print(const char* text);
   [[noreturn]] void exit(uint8_t code);
+  FarPointer get_vector(uint8_t number);
+  void set_vector(uint8_t number, FarPointer handler);
+  void set_time(uint8_t hours, uint8_t minutes, uint8_t seconds, uint8_t hundredths);
+  void set_date(uint16_t year, uint8_t month, uint8_t day);
 
  private:
+  ClockTime wall_clock() const { return host.wall_clock ? host.wall_clock() : kClockAtRest; }
   void deliver_tick();
   void run_timer_vector();
   void log(uint16_t port, uint8_t value, bool write) {

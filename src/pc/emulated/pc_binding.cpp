@@ -7,7 +7,6 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 
-#include <string>
 
 namespace pc {
 
@@ -36,31 +35,17 @@ uint16_t bios_keyboard_tail() { return m().keyboard_tail(); }
 
 void dos_print(const char* text) { m().print(text); }
 void dos_exit(uint8_t code) { m().exit(code); }
-FarPointer dos_get_vector(uint8_t number) {
-  std::lock_guard<std::recursive_mutex> hold(m().lock);
-  m().record_service("get vector " + std::to_string(number));
-  return m().vectors[number];
-}
-void dos_set_vector(uint8_t number, FarPointer handler) {
-  std::lock_guard<std::recursive_mutex> hold(m().lock);
-  m().record_service("set vector " + std::to_string(number));
-  m().vectors[number] = handler;
-}
+FarPointer dos_get_vector(uint8_t number) { return m().get_vector(number); }
+void dos_set_vector(uint8_t number, FarPointer handler) { m().set_vector(number, handler); }
 void dos_set_time(uint8_t hours, uint8_t minutes, uint8_t seconds, uint8_t hundredths) {
-  m().record_service("set time");
-  const bool accepted = hours < 24 && minutes < 60 && seconds < 60 && hundredths < 100;
-  m().clock_requests.push_back({true, {hours, minutes, seconds, hundredths}, {}, accepted});
+  m().set_time(hours, minutes, seconds, hundredths);
 }
-void dos_set_date(uint16_t year, uint8_t month, uint8_t day) {
-  m().record_service("set date");
-  const bool accepted = year >= 1980 && year <= 2099 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
-  m().clock_requests.push_back({false, {}, {year, month, day}, accepted});
-}
+void dos_set_date(uint16_t year, uint8_t month, uint8_t day) { m().set_date(year, month, day); }
 
 void interrupts_off() { m().interrupts_off(); }
 void interrupts_on() { m().interrupts_on(); }
 FarPointer interrupt_handler(void (*handler)()) { return m().interrupt_handler(handler); }
-void idle() { m().idle_handler(); }
+void idle() { m().idle(); }
 uint16_t program_segment() { return m().program_segment; }
 // The native machine has no segments to move the stack between.
 void move_stack_to_work_segment() { m().stack_moved = true; }

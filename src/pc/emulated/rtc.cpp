@@ -6,17 +6,9 @@ namespace {
 
 uint8_t bcd(int value) { return static_cast<uint8_t>((value / 10) << 4 | (value % 10)); }
 
-ClockTime host_time() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 }  // namespace
 
-uint8_t Rtc::read() const {
-  const ClockTime t = fixed ? *fixed : host_time();
+uint8_t Rtc::read(const ClockTime& t) const {
   switch (index_) {
     case 0x00: return bcd(t.seconds);
     case 0x02: return bcd(t.minutes);

@@ -1,10 +1,8 @@
 // The MC146818 real-time clock: date and time registers in BCD, 24-hour
-// form, from the host's clock or from a time a test sets.
+// form. The time itself comes from the machine's owner at each read.
 #pragma once
 
 #include <cstdint>
-#include <ctime>
-#include <optional>
 
 namespace emulated {
 
@@ -16,10 +14,8 @@ struct ClockTime {
 class Rtc {
  public:
   void select(uint8_t value) { index_ = value & 0x7F; }
-  uint8_t read() const;
-
-  // When set, the clock shows this time instead of the host's.
-  std::optional<ClockTime> fixed;
+  // The selected register when the time is `now`.
+  uint8_t read(const ClockTime& now) const;
 
  private:
   uint8_t index_ = 0;

@@ -38,8 +38,6 @@ class Pic {
     }
   }
   bool in_service = false;
-  // A tick that fell due while the previous one was not yet acknowledged.
-  bool request_pending = false;
   uint64_t end_of_interrupts = 0;
 };
 
