@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/core/midi_port_list.h"
 #include "host/core/options.h"
 #include "host/core/output_check.h"
 #include "host/core/standard_streams.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     std::fputs(host::usage_text().c_str(), stdout);
     return 0;
   }
+  if (options->list_midi_ports) return host::print_midi_ports(stdout, stderr);
   // A run that would fail at its end, or overwrite what it should not, does
   // not start.
   error = host::check_files(*options);

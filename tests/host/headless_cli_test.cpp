@@ -63,7 +63,7 @@ TEST(HeadlessCli, OneFramePrintsExactlyTheClosingText) {
 TEST(HeadlessCli, BadCommandLinesGetOneLineAndExitTwo) {
   for (const char* arguments : {"--bogus", "--headless", "--headless --frames 0", "--headless --frames x",
                                 "--headless --seconds", "--scale 99", "--video out.avi", "--opl bogus",
-                                "--midi bogus", "--midi 128:", "--midi :0"}) {
+                                "--midi ''", "--midi 128:", "--midi :0", "--midi 1:2:3"}) {
     const Result r = run(arguments);
     EXPECT_EQ(r.exit_code, 2) << arguments;
     EXPECT_EQ(r.out, "") << arguments;
@@ -79,9 +79,9 @@ TEST(HeadlessCli, AnUnknownCoreOrTargetIsRefusedWithTheValidNames) {
   };
   for (const Case& c : {Case{"--headless --frames 1 --opl bogus", "stormharbour: --opl takes nuked, dosbox or mame, not 'bogus'\n"},
                         Case{"--opl ''", "stormharbour: --opl takes nuked, dosbox or mame, not ''\n"},
-                        Case{"--midi bogus",
+                        Case{"--midi 128:",
                              "stormharbour: --midi takes synth, none or CLIENT:PORT (an ALSA sequencer port, such as "
-                             "128:0, or a port's name), not 'bogus'\n"}}) {
+                             "128:0, or a word of its name), not '128:'\n"}}) {
     const Result r = run(c.arguments);
     EXPECT_EQ(r.exit_code, 2) << c.arguments;
     EXPECT_EQ(r.err, c.error);

@@ -85,6 +85,7 @@ std::string usage_text() {
          table_lines(sound::opl_cores()) +
          "  --midi TARGET        where the General MIDI part goes:\n" +
          table_lines(sound::midi_targets()) +
+         "  --midi list          print the ALSA sequencer's MIDI ports and exit\n"
          "  --soundfont F.sf2    the sound font for the synth (default: the system's\n"
          "                       General MIDI sound font)\n"
          "\n"
@@ -165,7 +166,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       }
     } else if (arg == "--midi") {
       if (!text_option(options.midi_target)) return std::nullopt;
-      if (!sound::find_midi_target(options.midi_target)) {
+      if (options.midi_target == "list") {
+        options.list_midi_ports = true;
+        options.midi_target = sound::midi_targets().front().name;
+      } else if (!sound::find_midi_target(options.midi_target)) {
         error = "--midi takes " + names_of(sound::midi_targets()) + " (" + sound::midi_targets().back().description +
                 "), not '" + options.midi_target + "'";
         return std::nullopt;
@@ -183,7 +187,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       return std::nullopt;
     }
   }
-  if (options.headless && !options.frames && !options.help) {
+  if (options.headless && !options.frames && !options.help && !options.list_midi_ports) {
     error = "--headless needs a length: --frames N or --seconds S";
     return std::nullopt;
   }

@@ -10,6 +10,7 @@ namespace host {
 
 struct Options {
   bool help = false;
+  bool list_midi_ports = false;  // --midi list
   bool headless = false;
   std::optional<long> frames;  // --frames, or --seconds times 50
   std::string screenshot;      // PNG of the last frame

@@ -32,13 +32,20 @@ class RtMidiPort : public MidiDevice {
   std::unique_ptr<RtMidiOut> out_;
 };
 
-bool port_matches(const std::string& name, const std::string& target) {
-  if (name == target) return true;
-  if (name.size() > target.size() && name.compare(name.size() - target.size(), target.size(), target) == 0 &&
-      name[name.size() - target.size() - 1] == ' ')
-    return true;
-  return name.find(target) != std::string::npos;
+std::string lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
 }
+
+// RtMidi names a port "client:port c:p"; the address is the last word.
+MidiPortName split_port_name(const std::string& full) {
+  const size_t space = full.rfind(' ');
+  if (space == std::string::npos) return {"", full};
+  return {full.substr(space + 1), full.substr(0, space)};
+}
+
+std::string client_of(const std::string& address) { return address.substr(0, address.find(':')); }
 
 std::string cannot_open(const std::string& target, const std::string& why) {
   return "cannot open the MIDI port '" + target + "' (" + one_line(why) + "): no General MIDI output";
@@ -69,16 +76,43 @@ std::unique_ptr<RtMidiOut> sequencer() {
 
 }  // namespace
 
-bool midi_port_exists(const std::string& target) {
+std::vector<MidiPortName> midi_output_ports(std::string& error) {
   const QuietMidi quiet;
+  std::vector<MidiPortName> ports;
   try {
     auto out = sequencer();
     const unsigned count = out->getPortCount();
-    for (unsigned i = 0; i < count; ++i)
-      if (port_matches(out->getPortName(i), target)) return true;
-  } catch (const RtMidiError&) {
+    for (unsigned i = 0; i < count; ++i) ports.push_back(split_port_name(out->getPortName(i)));
+  } catch (const RtMidiError& e) {
+    error = "no ALSA sequencer (" + one_line(e.getMessage()) + ")";
   }
-  return false;
+  return ports;
+}
+
+std::optional<size_t> choose_midi_port(const std::vector<MidiPortName>& ports, const std::string& target,
+                                       std::string& message) {
+  for (size_t i = 0; i < ports.size(); ++i)
+    if (ports[i].address == target) return i;
+  const std::string wanted = lower(target);
+  std::vector<size_t> matches;
+  for (size_t i = 0; i < ports.size(); ++i)
+    if (lower(ports[i].name).find(wanted) != std::string::npos) matches.push_back(i);
+  if (matches.empty()) {
+    std::string known;
+    for (const auto& port : ports) known += (known.empty() ? "" : ", ") + port.address + " " + port.name;
+    message = ports.empty() ? "the sequencer has no MIDI ports" : "no port's name contains it; there are " + known;
+    return std::nullopt;
+  }
+  // Several ports of one device are one choice, its first port; ports of
+  // several devices are not.
+  for (const size_t i : matches)
+    if (client_of(ports[i].address) != client_of(ports[matches.front()].address)) {
+      std::string named;
+      for (const size_t j : matches) named += (named.empty() ? "" : ", ") + ports[j].address + " " + ports[j].name;
+      message = "it is in the names of more than one device: " + named;
+      return std::nullopt;
+    }
+  return matches.front();
 }
 
 std::unique_ptr<MidiDevice> open_midi_port(const std::string& target, std::string& message) {
@@ -87,23 +121,18 @@ std::unique_ptr<MidiDevice> open_midi_port(const std::string& target, std::strin
   try {
     auto out = sequencer();
     const unsigned count = out->getPortCount();
-    std::vector<std::string> names;
-    bool matched = false;
-    for (unsigned i = 0; i < count && !port; ++i) {
-      names.push_back(out->getPortName(i));
-      if (port_matches(names.back(), target)) {
-        matched = true;
-        out->openPort(i, "StormHarbour");
-        if (out->isPortOpen()) port = std::make_unique<RtMidiPort>(std::move(out));
-      }
+    std::vector<MidiPortName> ports;
+    for (unsigned i = 0; i < count; ++i) ports.push_back(split_port_name(out->getPortName(i)));
+    std::string why;
+    const auto chosen = choose_midi_port(ports, target, why);
+    if (chosen) {
+      out->openPort(static_cast<unsigned>(*chosen), "StormHarbour");
+      if (out->isPortOpen())
+        port = std::make_unique<RtMidiPort>(std::move(out));
+      else
+        why = "it would not open";
     }
-    if (!port) {
-      std::string known;
-      for (const auto& name : names) known += (known.empty() ? "" : ", ") + name;
-      message = cannot_open(target, matched          ? "it would not open"
-                                    : names.empty() ? "no MIDI ports"
-                                                    : "not among: " + known);
-    }
+    if (!port) message = cannot_open(target, why);
   } catch (const RtMidiError& error) {
     message = cannot_open(target, error.getMessage());
   }

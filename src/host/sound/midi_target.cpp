@@ -15,22 +15,22 @@ std::unique_ptr<MidiDevice> make_port(const MidiRequest& request, std::string& m
   return open_midi_port(request.target, message);
 }
 
-// A sequencer address such as 128:0, which need not be there yet: the port
-// is looked for when the run starts.
-bool is_port_address(std::string_view target) {
+// A sequencer address such as 128:0, or a word of a port's name. Neither
+// need be there yet: the port is looked for when the run starts, and a run
+// without it goes on without General MIDI. Only digits and colons that make
+// no address are refused.
+bool takes_port(std::string_view target) {
+  if (target.empty()) return false;
+  if (target.find_first_not_of("0123456789:") != std::string_view::npos) return true;
   const size_t colon = target.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon + 1 == target.size()) return false;
-  for (size_t i = 0; i < target.size(); ++i)
-    if (i != colon && (target[i] < '0' || target[i] > '9')) return false;
-  return true;
+  return colon != std::string_view::npos && colon != 0 && colon + 1 != target.size() &&
+         target.find(':', colon + 1) == std::string_view::npos;
 }
-
-bool takes_port(std::string_view target) { return is_port_address(target) || midi_port_exists(std::string(target)); }
 
 constexpr MidiTargetKind kMidiTargets[] = {
     {"synth", make_synth, "FluidSynth with a General MIDI sound font", nullptr},
     {"none", nullptr, "no MPU-401 at all", nullptr},
-    {"CLIENT:PORT", make_port, "an ALSA sequencer port, such as 128:0, or a port's name", takes_port},
+    {"CLIENT:PORT", make_port, "an ALSA sequencer port, such as 128:0, or a word of its name", takes_port},
 };
 
 }  // namespace
