@@ -1,14 +1,17 @@
-// Cost of one sand step with all 2000 slots in play, against one draw of the
-// random generator measured in the same run as a yardstick.
+// Cost of one sand step with all 2000 slots in play, beside the same step on
+// plain arrays (the yardstick for the emulated machine's video and
+// work-segment access) and one draw of the random generator.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "effects/random.h"
 #include "effects/sand.h"
 #include "frame/start_up.h"
 #include "pc/emulated/machine.h"
-#include "screen/collision_map.h"
+#include "plain_sand.h"
 
 namespace {
 
@@ -18,32 +21,56 @@ constexpr int kWarmUpSteps = 3000;
 // benchmark state here.
 benchmark::State* g_state = nullptr;
 
-void set_pixel(std::array<uint8_t, 65536>& bytes, int x, int y) {
-  bytes[y * 80 + x / 8] = static_cast<uint8_t>(bytes[y * 80 + x / 8] | 0x80 >> x % 8);
+void warm_up() {
+  start_up();
+  for (int i = 0; i < kWarmUpSteps; ++i) sand_step();
 }
 
-// Without the logo, a bar with gaps in the logo band to pile on, in the map
-// and in all four planes.
-void stand_in_for_a_missing_logo() {
-  emulated::Machine& machine = *emulated::current_machine();
-  if (std::any_of(machine.work.begin(), machine.work.begin() + kScreenBytes, [](uint8_t b) { return b != 0; }))
-    return;
-  for (int y = 402; y <= 445; ++y)
-    for (int x = 56; x < 632; ++x) {
-      if (x % 48 >= 36) continue;
-      set_pixel(machine.work, x, y);
-      for (auto& plane : machine.vga.planes) set_pixel(plane, x, y);
-    }
+void count_grains(const GrainPoolRecord& pool) {
+  g_state->counters["active"] = pool.active;
+  g_state->counters["falling"] = static_cast<double>(
+      std::count_if(std::begin(pool.grains), std::end(pool.grains), [](const SandGrain& g) { return g.speed != 0; }));
 }
 
 void sand_steps() {
-  start_up();
-  stand_in_for_a_missing_logo();
-  for (int i = 0; i < kWarmUpSteps; ++i) sand_step();
+  warm_up();
   for (auto _ : *g_state) sand_step();
-  g_state->counters["active"] = GrainPool.active;
-  g_state->counters["falling"] = static_cast<double>(
-      std::count_if(std::begin(GrainPool.grains), std::end(GrainPool.grains), [](const SandGrain& g) { return g.speed != 0; }));
+  count_grains(GrainPool);
+}
+
+bool same_pool(const GrainPoolRecord& a, const GrainPoolRecord& b) {
+  if (a.active != b.active || a.spawned != b.spawned) return false;
+  return std::equal(std::begin(a.grains), std::end(a.grains), std::begin(b.grains), [](const SandGrain& x, const SandGrain& y) {
+    return x.offset == y.offset && x.mask == y.mask && x.speed == y.speed && x.drawn == y.drawn;
+  });
+}
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "BM_PlainSandStep: the plain step's %s differs from the intro's on the emulated machine\n", what);
+  std::exit(EXIT_FAILURE);
+}
+
+// The plain step starts from what the warm-up left on the machine; then the
+// machine takes as many steps, and both must end with the same plane 3, map,
+// grains and generator.
+void plain_sand_steps() {
+  warm_up();
+  const emulated::Machine& machine = *emulated::current_machine();
+  plain_sand::plane3 = machine.vga.planes[3];
+  plain_sand::map = machine.work;
+  plain_sand::pool = GrainPool;
+  const RandomStateRecord start = RandomState;
+  for (auto _ : *g_state) plain_sand::step();
+  count_grains(plain_sand::pool);
+
+  const RandomStateRecord plain_end = RandomState;
+  RandomState = start;
+  for (benchmark::IterationCount i = 0; i < g_state->iterations(); ++i) sand_step();
+  if (plain_sand::plane3 != machine.vga.planes[3]) fail("plane 3");
+  if (plain_sand::map != machine.work) fail("collision map");
+  if (!same_pool(plain_sand::pool, GrainPool)) fail("grain pool");
+  if (plain_end.s0 != RandomState.s0 || plain_end.s1 != RandomState.s1 || plain_end.s2 != RandomState.s2)
+    fail("random state");
 }
 
 void random_draws() {
@@ -59,10 +86,12 @@ void run_on_machine(benchmark::State& state, void (*routine)()) {
 }
 
 void BM_SandStep(benchmark::State& state) { run_on_machine(state, sand_steps); }
+void BM_PlainSandStep(benchmark::State& state) { run_on_machine(state, plain_sand_steps); }
 void BM_RandomNext(benchmark::State& state) { run_on_machine(state, random_draws); }
 
 }  // namespace
 
 // Steps 3001 to 8000: every slot in play, the screen still filling.
 BENCHMARK(BM_SandStep)->Iterations(5000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSandStep)->Iterations(5000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomNext);
