@@ -2,6 +2,10 @@
 // values worked out by hand.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "pc/emulated/vga.h"
 
 namespace {
@@ -83,6 +87,109 @@ TEST_F(VgaModel, WriteWithoutReadUsesTheLatchesOfTheLastRead) {
   graphics(8, 0x0F);
   vga.write(1, 0x00);
   EXPECT_EQ(planes(1), (std::array<uint8_t, 4>{0xF0, 0xF0, 0xF0, 0xF0}));
+}
+
+// The sand's state: write mode 0, no set/reset, rotation or logical
+// function, Bit Mask 0xFF, only plane 3 enabled and read. Each case changes
+// one register from there, then reads and writes offset 5 once.
+struct WriteLogicCase {
+  const char* name;
+  std::vector<std::pair<uint8_t, uint8_t>> graphics;  // index, value
+  uint8_t map_mask;
+  uint8_t read;
+  std::array<uint8_t, 4> planes;
+};
+
+class VgaWriteLogic : public VgaModel, public ::testing::WithParamInterface<WriteLogicCase> {};
+
+TEST_P(VgaWriteLogic, OneRegisterAwayFromTheSandStateTheWholeLogicApplies) {
+  const WriteLogicCase& c = GetParam();
+  planes_at(5, 0xF0, 0x0F, 0xAA, 0x55);
+  graphics(4, 3);
+  map_mask(0x08);
+  for (const auto& [index, value] : c.graphics) graphics(index, value);
+  map_mask(c.map_mask);
+  EXPECT_EQ(vga.read(5), c.read);
+  vga.write(5, 0x3C);
+  EXPECT_EQ(planes(5), c.planes);
+  EXPECT_EQ(vga.latches(), (std::array<uint8_t, 4>{0xF0, 0x0F, 0xAA, 0x55}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VgaWriteLogic,
+    ::testing::Values(
+        WriteLogicCase{"SandState", {}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x3C}},
+        WriteLogicCase{"SetResetClear", {{1, 0x08}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x00}},
+        WriteLogicCase{"SetResetSet", {{0, 0x08}, {1, 0x08}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0xFF}},
+        // Set/reset enabled only on a plane the Map Mask leaves out.
+        WriteLogicCase{"SetResetOnAnotherPlane", {{0, 0x0F}, {1, 0x07}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x3C}},
+        WriteLogicCase{"RotateByFour", {{3, 0x04}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0xC3}},
+        WriteLogicCase{"AndWithTheLatch", {{3, 0x08}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x14}},
+        WriteLogicCase{"OrWithTheLatch", {{3, 0x10}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x7D}},
+        WriteLogicCase{"XorWithTheLatch", {{3, 0x18}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x69}},
+        WriteLogicCase{"RotateThenXor", {{3, 0x1C}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x96}},
+        WriteLogicCase{"BitMaskHighNibble", {{8, 0xF0}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x35}},
+        WriteLogicCase{"BitMaskNone", {{8, 0x00}}, 0x08, 0x55, {0xF0, 0x0F, 0xAA, 0x55}},
+        WriteLogicCase{"WriteModeOneCopiesTheLatches", {{5, 0x01}}, 0x0F, 0x55, {0xF0, 0x0F, 0xAA, 0x55}},
+        // 0x3C has bits 2 and 3 set: planes 2 and 3 get 0xFF, 0 and 1 0x00.
+        WriteLogicCase{"WriteModeTwoSpreadsTheColour", {{5, 0x02}}, 0x0F, 0x55, {0x00, 0x00, 0xFF, 0xFF}},
+        // Mask 0xFF & 0x3C; set/reset 1010 fills planes 1 and 3.
+        WriteLogicCase{"WriteModeThreeMasksBySetReset", {{5, 0x03}, {0, 0x0A}}, 0x0F, 0x55, {0xC0, 0x3F, 0x82, 0x7D}},
+        WriteLogicCase{"WriteModeThreeRotatesTheMask", {{5, 0x03}, {0, 0x08}, {3, 0x02}}, 0x08, 0x55,
+                       {0xF0, 0x0F, 0xAA, 0x5F}},
+        WriteLogicCase{"TwoPlanes", {}, 0x0C, 0x55, {0xF0, 0x0F, 0x3C, 0x3C}},
+        WriteLogicCase{"NoPlane", {}, 0x00, 0x55, {0xF0, 0x0F, 0xAA, 0x55}},
+        // Plane 3 written, plane 2 read.
+        WriteLogicCase{"ReadFromAnotherPlane", {{4, 2}}, 0x08, 0xAA, {0xF0, 0x0F, 0xAA, 0x3C}},
+        // Read mode 1 with colour 0 compared on all planes: no pixel is 0
+        // in every plane.
+        WriteLogicCase{"ReadModeOneCompares", {{5, 0x08}}, 0x08, 0x00, {0xF0, 0x0F, 0xAA, 0x3C}},
+        // Colour 1010 (planes 1 and 3 set), plane 0 left out: 0x0F & 0x55 & ~0xAA.
+        WriteLogicCase{"ReadModeOneDontCare", {{5, 0x08}, {2, 0x0A}, {7, 0x0E}}, 0x08, 0x05,
+                       {0xF0, 0x0F, 0xAA, 0x3C}}),
+    [](const ::testing::TestParamInfo<WriteLogicCase>& param) { return std::string(param.param.name); });
+
+// In the sand's state the latches still follow the reads: a later write
+// with a narrower Bit Mask takes its other bits from the last read, not
+// from what was written since.
+TEST_F(VgaModel, LatchesOfAReadInTheSandStateOutliveItsWrite) {
+  planes_at(9, 0x11, 0x22, 0x44, 0x88);
+  planes_at(10, 0x00, 0x00, 0x00, 0x00);
+  graphics(4, 3);
+  map_mask(0x08);
+  EXPECT_EQ(vga.read(9), 0x88);
+  vga.write(9, 0x99);
+  EXPECT_EQ(vga.latches(), (std::array<uint8_t, 4>{0x11, 0x22, 0x44, 0x88}));
+  graphics(8, 0x0F);
+  map_mask(0x0F);
+  vga.write(10, 0xFF);
+  EXPECT_EQ(planes(10), (std::array<uint8_t, 4>{0x1F, 0x2F, 0x4F, 0x8F}));
+  EXPECT_EQ(planes(9), (std::array<uint8_t, 4>{0x11, 0x22, 0x44, 0x99}));
+}
+
+// Writes in the sand's state with no read there keep the latches of the
+// read made before it, though they overwrite that read's byte.
+TEST_F(VgaModel, LatchesOfAnEarlierReadOutliveWritesInTheSandState) {
+  planes_at(20, 0x01, 0x02, 0x04, 0x08);
+  vga.read(20);  // Read Map Select 0, all planes enabled
+  graphics(4, 3);
+  map_mask(0x08);
+  vga.write(20, 0xF0);
+  vga.write(21, 0xF1);
+  map_mask(0x0F);
+  graphics(8, 0x00);
+  vga.write(22, 0xFF);
+  EXPECT_EQ(planes(22), (std::array<uint8_t, 4>{0x01, 0x02, 0x04, 0x08}));
+  EXPECT_EQ(planes(20), (std::array<uint8_t, 4>{0x01, 0x02, 0x04, 0xF0}));
+}
+
+TEST_F(VgaModel, ModeSetForgetsTheLatchesOfTheSandState) {
+  planes_at(30, 0x01, 0x02, 0x04, 0x08);
+  graphics(4, 3);
+  map_mask(0x08);
+  vga.read(30);
+  vga.set_mode_11h();
+  EXPECT_EQ(vga.latches(), (std::array<uint8_t, 4>{0, 0, 0, 0}));
 }
 
 TEST_F(VgaModel, AttributeFlipFlopAlternatesAndInputStatusResetsIt) {

@@ -44,6 +44,7 @@ Vga::Vga() { set_mode_11h(); }
 
 void Vga::set_mode_11h() {
   for (auto& plane : planes) plane.fill(0);
+  direct_read_ = 0;
   latches_.fill(0);
   latches_loaded_ = 0x0F;
   sequencer = {0x00, 0x01, 0x0F, 0x00, 0x02};
@@ -67,14 +68,36 @@ void Vga::set_mode_11h() {
               static_cast<uint8_t>((c & 1) * 42 + ((c >> 3) & 1) * 21)};
   }
   dac_write_index = dac_read_index = dac_component = 0;
+  choose_paths();
 }
 
 const std::array<uint8_t, 4>& Vga::latches() {
+  take_direct_read();
   load_latches(0x0F);
   return latches_;
 }
 
-uint8_t Vga::read(uint16_t offset) {
+void Vga::take_direct_read() {
+  if (direct_read_ == 0) return;
+  latch_offset_ = static_cast<uint16_t>(direct_read_);
+  latches_[direct_index_] = static_cast<uint8_t>(direct_read_ >> 16);
+  latches_loaded_ = static_cast<uint8_t>(1 << direct_index_);
+  direct_read_ = 0;
+}
+
+void Vga::choose_paths() {
+  take_direct_read();
+  const uint8_t mode = graphics[kGraphicsMode];
+  const uint8_t map_mask = sequencer[2] & 0x0F;
+  const int read_map = graphics[kReadMapSelect] & 3;
+  const bool direct = (mode & 0x0B) == 0 && (graphics[kEnableSetReset] & map_mask) == 0 &&
+                      graphics[kDataRotate] == 0 && graphics[kBitMask] == 0xFF && map_mask == (1 << read_map);
+  direct_plane_ = direct ? planes[read_map].data() : nullptr;
+  direct_index_ = read_map;
+  if (direct) load_latches(map_mask);
+}
+
+uint8_t Vga::read_through_logic(uint16_t offset) {
   latch_offset_ = offset;
   if (graphics[kGraphicsMode] & 0x08) {
     // Read mode 1: a bit is set where every plane that counts matches the
@@ -125,7 +148,7 @@ uint8_t Vga::write_plane(int plane, uint8_t value) const {
   return static_cast<uint8_t>((data & mask) | (latch & ~mask));
 }
 
-void Vga::write(uint16_t offset, uint8_t value) {
+void Vga::write_through_logic(uint16_t offset, uint8_t value) {
   const uint8_t map_mask = sequencer[2] & 0x0F;
   if (map_mask & ~latches_loaded_) load_latches(map_mask);
   // Write mode 0 without set/reset, rotation or a logical function: the
@@ -133,11 +156,6 @@ void Vga::write(uint16_t offset, uint8_t value) {
   if ((graphics[kGraphicsMode] & 3) == 0 && (graphics[kEnableSetReset] & map_mask) == 0 &&
       graphics[kDataRotate] == 0) {
     const uint8_t mask = graphics[kBitMask];
-    if (map_mask != 0 && (map_mask & (map_mask - 1)) == 0) {  // one plane
-      const int p = __builtin_ctz(map_mask);
-      planes[p][offset] = static_cast<uint8_t>((value & mask) | (latches_[p] & ~mask));
-      return;
-    }
     for (int p = 0; p < 4; ++p)
       if (map_mask & (1 << p))
         planes[p][offset] = static_cast<uint8_t>((value & mask) | (latches_[p] & ~mask));
@@ -161,6 +179,7 @@ void Vga::port_write(uint16_t port, uint8_t value) {
     case 0x3C4: sequencer_index = value; break;
     case 0x3C5:
       if (sequencer_index < sequencer.size()) sequencer[sequencer_index] = value;
+      choose_paths();
       break;
     case 0x3C7: dac_read_index = value; dac_component = 0; break;
     case 0x3C8: dac_write_index = value; dac_component = 0; break;
@@ -174,6 +193,7 @@ void Vga::port_write(uint16_t port, uint8_t value) {
     case 0x3CE: graphics_index = value; break;
     case 0x3CF:
       if (graphics_index < graphics.size()) graphics[graphics_index] = value;
+      choose_paths();
       break;
     default: break;
   }

@@ -29,12 +29,30 @@ constexpr uint8_t widen_dac(uint8_t value) {
 class Vga {
  public:
   Vga();
+  // The direct path points into the planes.
+  Vga(const Vga&) = delete;
+  Vga& operator=(const Vga&) = delete;
 
   // What BIOS mode 11h leaves behind.
   void set_mode_11h();
 
-  uint8_t read(uint16_t offset);
-  void write(uint16_t offset, uint8_t value);
+  // The byte access through the latches and the write logic. In the state
+  // the sand draws in (see choose_paths) both go straight to the plane;
+  // every other state takes the whole logic.
+  uint8_t read(uint16_t offset) {
+    uint8_t* const plane = direct_plane_;
+    if (plane == nullptr) [[unlikely]]
+      return read_through_logic(offset);
+    const uint8_t value = plane[offset];
+    direct_read_ = kDirectReadMade | uint32_t{value} << 16 | offset;
+    return value;
+  }
+  void write(uint16_t offset, uint8_t value) {
+    uint8_t* const plane = direct_plane_;
+    if (plane == nullptr) [[unlikely]]
+      return write_through_logic(offset, value);
+    plane[offset] = value;
+  }
 
   // The four latches as the last read left them.
   const std::array<uint8_t, 4>& latches();
@@ -48,6 +66,7 @@ class Vga {
   void render(Picture& picture) const;
 
   std::array<std::array<uint8_t, 65536>, 4> planes{};
+  // Written through port_write only: the direct path follows from them.
   std::array<uint8_t, 5> sequencer{};
   std::array<uint8_t, 9> graphics{};
   std::array<uint8_t, 0x15> attribute{};
@@ -65,7 +84,19 @@ class Vga {
   bool retrace_phase = false;
 
  private:
+  [[gnu::noinline]] uint8_t read_through_logic(uint16_t offset);
+  [[gnu::noinline]] void write_through_logic(uint16_t offset, uint8_t value);
   uint8_t write_plane(int plane, uint8_t value) const;
+  // Decided after each register write: the direct plane while write mode
+  // 0 has no set/reset, rotation or logical function on its one plane, the
+  // Bit Mask is 0xFF and that plane is also the one read mode 0 returns.
+  // Its latch is loaded on the way in and stays so: no other plane is
+  // written, and a read there only notes its offset and byte in one word
+  // (a word store, which unlike a byte store cannot alias the plane
+  // pointer, so after the read the compiler knows the write is direct too).
+  // The note becomes the latches on the way out or at a look.
+  void choose_paths();
+  void take_direct_read();
   // A read loads all four latches at once. The model fetches a latch from
   // the planes only when a write or a look needs it: until a plane is
   // written it still holds what the read saw.
@@ -77,6 +108,12 @@ class Vga {
   std::array<uint8_t, 4> latches_{};
   uint16_t latch_offset_ = 0;
   uint8_t latches_loaded_ = 0x0F;
+  uint8_t* direct_plane_ = nullptr;
+  int direct_index_ = 0;
+  // A read on the direct plane since the last note was taken: the byte in
+  // bits 23-16, the offset in bits 15-0.
+  static constexpr uint32_t kDirectReadMade = 1u << 24;
+  uint32_t direct_read_ = 0;
 };
 
 }  // namespace emulated
