@@ -1,0 +1,124 @@
+// The program as people install it: `cmake --install` into a scratch root,
+// the Debian package that cpack makes unpacked into another, the installed
+// program run headless in each, and the manual page read by the man tools.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "support/child_process.h"
+#include "support/sound_files.h"
+#include "support/vgm_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::shell_output;
+
+const fs::path kManPage = fs::path(SOURCE_DIR) / "docs" / "stormharbour.1";
+
+// A folder of this test's own, gone afterwards.
+struct Scratch {
+  fs::path path;
+  explicit Scratch(const std::string& name)
+      : path(fs::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~Scratch() { fs::remove_all(path); }
+};
+
+int status_of(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The installed program, run headless for a picture and a VGM.
+void run_installed(const fs::path& program, const fs::path& scratch) {
+  ASSERT_TRUE(fs::is_regular_file(program)) << program;
+  const fs::path png = scratch / "shot.png", vgm = scratch / "song.vgm";
+  const std::string command = program.string() + " --headless --seconds 3 --screenshot " + png.string() +
+                              " --vgm-capture " + vgm.string() + " >" + (scratch / "out.txt").string() + " 2>&1";
+  EXPECT_EQ(status_of(command), 0) << testing_support::read_text_file((scratch / "out.txt").string());
+  EXPECT_NE(testing_support::read_text_file((scratch / "out.txt").string()).find("STORMHARBOUR BBS"),
+            std::string::npos);
+  EXPECT_GT(fs::file_size(png), 100u);
+  EXPECT_GT(testing_support::parse_vgm(testing_support::read_file(vgm.string())).writes.size(), 100u);
+}
+
+TEST(Package, CmakeInstallPutsTheProgramAndItsManualPageInPlace) {
+  Scratch root("install_root");
+  const std::string log = (root.path / "install.txt").string();
+  ASSERT_EQ(status_of("DESTDIR=" + root.path.string() + " cmake --install " + BUILD_DIR + " --prefix /usr >" + log +
+                      " 2>&1"),
+            0)
+      << testing_support::read_text_file(log);
+  const fs::path page = root.path / "usr/share/man/man1/stormharbour.1";
+  ASSERT_TRUE(fs::is_regular_file(page));
+  EXPECT_EQ(testing_support::read_file(page.string()), testing_support::read_file(kManPage.string()));
+  run_installed(root.path / "usr/bin/stormharbour", root.path);
+}
+
+TEST(Package, TheDebianPackageNamesDebianPackagesAndItsProgramRuns) {
+  Scratch work("deb_package");
+  const std::string log = (work.path / "cpack.txt").string();
+  ASSERT_EQ(status_of("cd " + work.path.string() + " && cpack -G DEB --config " + BUILD_DIR +
+                      "/CPackConfig.cmake -B " + work.path.string() + " >" + log + " 2>&1"),
+            0)
+      << testing_support::read_text_file(log);
+  fs::path deb;
+  for (const auto& entry : fs::directory_iterator(work.path))
+    if (entry.path().extension() == ".deb") deb = entry.path();
+  ASSERT_FALSE(deb.empty()) << testing_support::read_text_file(log);
+
+  EXPECT_EQ(shell_output("dpkg-deb -f " + deb.string() + " Package"), "stormharbour\n");
+  // Every dependency is a package of this Debian, installed here since the
+  // program was built against it.
+  const std::string depends = shell_output("dpkg-deb -f " + deb.string() + " Depends");
+  std::set<std::string> names;
+  const std::regex entry(R"(([a-z0-9][a-z0-9+.-]+)(\s*\([^)]*\))?\s*(,|\n|$))");
+  for (auto it = std::sregex_iterator(depends.begin(), depends.end(), entry); it != std::sregex_iterator(); ++it)
+    names.insert((*it)[1]);
+  for (const char* library : {"libsdl2-2.0-0", "libfluidsynth3", "libpng16-16", "librtmidi6", "libasound2"})
+    EXPECT_TRUE(names.count(library)) << library << " not in " << depends;
+  for (const auto& name : names)
+    EXPECT_EQ(status_of("dpkg-query -W -f='${Status}' " + name + " 2>/dev/null | grep -q 'install ok installed'"), 0)
+        << name << " is not an installed Debian package";
+  EXPECT_NE(shell_output("dpkg-deb -f " + deb.string() + " Recommends").find("fluid-soundfont-gm"), std::string::npos);
+
+  const fs::path root = work.path / "root";
+  ASSERT_EQ(status_of("dpkg -x " + deb.string() + " " + root.string()), 0);
+  EXPECT_TRUE(fs::is_regular_file(root / "usr/share/man/man1/stormharbour.1"));
+  run_installed(root / "usr/bin/stormharbour", work.path);
+}
+
+TEST(ManualPage, RendersWithoutWarnings) {
+  const std::string page = kManPage.string();
+  EXPECT_EQ(shell_output("groff -ww -z -man " + page + " 2>&1"), "");
+  EXPECT_EQ(shell_output("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " + page + " 2>&1 >/dev/null"), "");
+  EXPECT_EQ(shell_output("lexgrog " + page), page + ": \"stormharbour - the StormHarbour BBS intro on an emulated PC\"\n");
+  if (status_of("command -v mandoc >/dev/null") == 0)
+    EXPECT_EQ(shell_output("mandoc -T lint -W warning " + page + " 2>&1"), "");
+  else
+    ADD_FAILURE() << "mandoc is not installed (tools/install-deps.sh installs it)";
+}
+
+TEST(ManualPage, DescribesEveryOptionOfHelpAndItsSections) {
+  const std::string help = shell_output(std::string(STORMHARBOUR_BINARY) + " --help");
+  // The page as man shows it, hyphens plain.
+  const std::string shown = shell_output("LC_ALL=C MANWIDTH=200 man -l " + kManPage.string() + " 2>/dev/null | col -b");
+  const std::regex option(R"(--[a-z][a-z-]+)");
+  size_t options = 0;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+    EXPECT_NE(shown.find(it->str()), std::string::npos) << it->str() << " is not in the manual page";
+    ++options;
+  }
+  EXPECT_GT(options, 20u);
+  for (const char* section : {"OPTIONS", "KEYS", "FILES", "EXIT STATUS", "EXAMPLES"})
+    EXPECT_NE(shown.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+}
+
+}  // namespace
