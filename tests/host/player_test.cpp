@@ -53,7 +53,8 @@ class Player : public ::testing::Test {
     } else if (option != "--scale=1") {
       argv.push_back(option);
     }
-    player_ = ChildProcess::start(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver}, out_, err_);
+    player_ = ChildProcess::start(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver}, out_, err_,
+                                  std::filesystem::path(out_).parent_path());
     window_ = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name StormHarbour | head -1");
     ASSERT_FALSE(window_.empty()) << read_text_file(err_);
     window_.pop_back();
@@ -154,6 +155,33 @@ TEST_F(Player, RecordsAVideoWhilePlaying) {
   EXPECT_NE(streams.find("video,50/1"), std::string::npos) << streams;
   EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
   EXPECT_FALSE(std::filesystem::exists(video + ".part"));
+}
+
+// Ctrl+F5 three times at once: at least two presses fall in one second, and
+// still each gets a file of its own in the current folder.
+TEST_F(Player, ScreenshotsInOneSecondAreFilesOfTheirOwn) {
+  start_player();
+  std::this_thread::sleep_for(1500ms);
+  key("ctrl+F5 ctrl+F5 ctrl+F5");
+  const auto folder = std::filesystem::path(out_).parent_path();
+  auto shots = [&folder] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
+    return names;
+  };
+  for (int i = 0; i < 100 && shots().size() < 3; ++i) std::this_thread::sleep_for(30ms);
+  key("a");
+  const auto code = player_.wait_for(3000ms);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0);
+  const std::string err = read_text_file(err_);
+  ASSERT_EQ(shots().size(), 3u) << err;
+  for (const auto& name : shots()) {
+    EXPECT_EQ(name.rfind("stormharbour-", 0), 0u) << name;
+    EXPECT_EQ(read_text_file((folder / name).string()).substr(1, 3), "PNG") << name;
+    EXPECT_NE(err.find("saved " + name), std::string::npos) << err;
+  }
 }
 
 TEST(PlayerWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {

@@ -99,6 +99,24 @@ TEST(ProgressLine, ATerminalSeesFramesSecondsAndSpeedThenTheLineCleared) {
   EXPECT_EQ(progress.find('\n'), std::string::npos) << progress;
 }
 
+// Rendering sound keeps the foreground on the machine nearly all the time;
+// the line is redrawn at its pace all the same (four times a second; three
+// quarters of that is allowed for a busy machine).
+TEST(ProgressLine, KeepsItsPaceWhileTheRunRendersSound) {
+  const std::string wav = testing::TempDir() + "stormharbour_progress_" + std::to_string(getpid()) + ".wav";
+  const auto start = std::chrono::steady_clock::now();
+  const TerminalRun run = run_on_terminal({"--headless", "--seconds", "63", "--wav", wav});
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::remove(wav.c_str());
+  ASSERT_EQ(run.exit_code, 0) << run.screen;
+  const std::string progress = run.screen.substr(0, run.screen.find("To hear this intro's music"));
+  long redraws = 0;
+  for (size_t at = progress.find("\rstormharbour: frame "); at != std::string::npos;
+       at = progress.find("\rstormharbour: frame ", at + 1))
+    ++redraws;
+  EXPECT_GE(redraws, static_cast<long>(wall * 3) - 1) << wall << " s";
+}
+
 TEST(ProgressLine, NothingWhenStandardErrorIsNotATerminal) {
   const std::string dir = testing::TempDir();
   const std::string err = dir + "stormharbour_progress_err_" + std::to_string(getpid());

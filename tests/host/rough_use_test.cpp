@@ -508,6 +508,13 @@ const Case kCases[] = {
            EXPECT_GE(le32(bytes, 40), 176400u) << "a second of sound is counted";
          }
      }},
+    {"StatsInAHeadlessRun", false,
+     [](Folder& folder) {
+       const Outcome r = run(folder, {{"--headless", "--frames", "75", "--stats"}});
+       EXPECT_EQ(r.exit_code, 0);
+       EXPECT_EQ(lines(r.err), 1) << r.err;
+       EXPECT_TRUE(contains(r.err, "75 frames") && contains(r.err, "processor time")) << r.err;
+     }},
     {"NamesThatLookLikeOptionsOrProtocolsAreFiles", false,
      [](Folder& folder) {
        for (const char* file : {"-weird.mp4", "x:y.mp4", "-y.gif", "pipe:1.gif"}) {

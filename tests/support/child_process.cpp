@@ -14,10 +14,11 @@
 namespace testing_support {
 
 ChildProcess ChildProcess::start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                                 const std::string& out, const std::string& err) {
+                                 const std::string& out, const std::string& err, const std::string& cwd) {
   ChildProcess child;
   child.pid = fork();
   if (child.pid == 0) {
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     for (const auto& setting : environment) {
       const auto eq = setting.find('=');
       if (eq == std::string::npos)

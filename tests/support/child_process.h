@@ -13,9 +13,10 @@ namespace testing_support {
 struct ChildProcess {
   pid_t pid = -1;
   // Starts `argv` with `environment` added to this process's, standard
-  // output and error to the given files ("" keeps them).
+  // output and error to the given files ("" keeps them), in folder `cwd`
+  // ("" keeps this process's).
   static ChildProcess start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                            const std::string& out = "", const std::string& err = "");
+                            const std::string& out = "", const std::string& err = "", const std::string& cwd = "");
   // The exit code once the process has ended within `limit`, else nothing.
   std::optional<int> wait_for(std::chrono::milliseconds limit);
   bool running();

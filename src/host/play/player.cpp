@@ -12,9 +12,10 @@
 #include "host/play/audio_ticks.h"
 #include "host/play/clock_ticks.h"
 #include "host/play/key_map.h"
+#include "host/play/screenshot_key.h"
 #include "host/play/window.h"
-#include "host/capture/png_writer.h"
 #include "host/core/machine_owner.h"
+#include "host/core/run_stats.h"
 #include "host/core/session.h"
 #include "host/core/stop_signals.h"
 #include "pc/emulated/machine.h"
@@ -24,22 +25,6 @@ namespace host {
 namespace {
 
 constexpr auto kLongestWait = std::chrono::milliseconds(4);
-
-std::string screenshot_name() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char name[64];
-  std::strftime(name, sizeof name, "stormharbour-%Y%m%d-%H%M%S.png", &local);
-  return name;
-}
-
-// Processor time of the calling thread: the frame loop and the picture.
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 bool have_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
@@ -76,12 +61,7 @@ class EventPump {
       return;
     }
     if (ctrl && key.scancode == SDL_SCANCODE_F5) {
-      const std::string name = screenshot_name();
-      const std::string error = write_png(name, picture_);
-      if (error.empty())
-        std::fprintf(stderr, "stormharbour: saved %s\n", name.c_str());
-      else
-        std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
+      std::fprintf(stderr, "stormharbour: %s\n", save_screenshot(picture_).c_str());
       return;
     }
     if (const auto pc = pc_key(key.scancode, key.mod & KMOD_SHIFT)) machine_.keyboard.press(pc->scan_code, pc->character);
@@ -182,9 +162,7 @@ int run_player(const Options& options) {
       window.hide();
     };
     catch_stop_signals();
-    const auto wall_start = std::chrono::steady_clock::now();
-    const std::clock_t cpu_start = std::clock();
-    const double foreground_start = thread_seconds();
+    const RunStats stats;
     if (audio) audio->start([&session](int16_t* stereo, size_t count) { session->render_audio(stereo, count); });
     exit_code = machine->run(intro_main);
     audio.reset();
@@ -192,17 +170,7 @@ int run_player(const Options& options) {
       std::fprintf(stderr, "stormharbour: %s\n", problem.c_str());
       exit_code = 1;
     }
-    if (options.stats) {
-      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-      const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-      const double foreground = thread_seconds() - foreground_start;
-      auto share = [wall](double seconds) { return wall > 0 ? 100.0 * seconds / wall : 0.0; };
-      std::fprintf(stderr,
-                   "stormharbour: %ld frames, %llu ticks in %.2f s; processor time %.2f s (%.1f%% of a core), "
-                   "of it the foreground %.2f s (%.1f%%)\n",
-                   frames, static_cast<unsigned long long>(machine->ticks_delivered()), wall, cpu, share(cpu),
-                   foreground, share(foreground));
-    }
+    if (options.stats) stats.print(frames, machine->ticks_delivered());
   }
   SDL_Quit();
   return exit_code;

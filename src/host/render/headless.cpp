@@ -6,6 +6,7 @@
 #include "frame/entry.h"
 #include "host/core/machine_owner.h"
 #include "host/core/session.h"
+#include "host/core/run_stats.h"
 #include "host/core/stop_signals.h"
 #include "host/render/progress.h"
 
@@ -19,7 +20,7 @@ int run_headless(const Options& options) {
     std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
     return 1;
   }
-  ProgressLine progress(*machine, *options.frames);
+  ProgressLine progress(*options.frames);
 
   // Frame k ends with the k-th look at the keyboard buffer: a key that
   // arrives in the last frame's look ends the run after exactly that frame.
@@ -27,6 +28,7 @@ int run_headless(const Options& options) {
   const long frames = *options.frames;
   machine->host.keyboard_poll = [&] {
     if (++polls == frames || take_stop_request()) machine->keyboard.press(emulated::kScanEscape, 0x1B);
+    progress.frame_done(polls, machine->program_tick_period());
   };
 
   auto picture = std::make_unique<emulated::Picture>();
@@ -48,12 +50,14 @@ int run_headless(const Options& options) {
   machine->host.before_mode_set = [&](uint8_t) { frame_ended(true); };
 
   catch_stop_signals();
+  const RunStats stats;
   int exit_code = machine->run(intro_main);
   progress.end();
   for (const std::string& problem : session->finish()) {
     std::fprintf(stderr, "stormharbour: %s\n", problem.c_str());
     exit_code = 1;
   }
+  if (options.stats) stats.print(polls, machine->ticks_delivered());
   return exit_code;
 }
 

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "pc/emulated/timer.h"
 
 namespace host {
 
@@ -23,8 +26,7 @@ void write_text(const std::string& text) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(emulated::Machine& machine, long total)
-    : machine_(machine), total_(total), start_(Clock::now()) {
+ProgressLine::ProgressLine(long total) : total_(total), start_(Clock::now()) {
   if (isatty(STDERR_FILENO)) thread_ = std::thread([this] { draw_until_stopped(); });
 }
 
@@ -47,14 +49,8 @@ void ProgressLine::draw_until_stopped() {
 }
 
 void ProgressLine::draw() {
-  // The foreground may hold the machine for a while (or be waiting for
-  // this thread to end): then skip this redraw rather than wait.
-  if (!machine_.lock.try_lock()) return;
-  const uint64_t ticks = machine_.ticks_delivered();
-  const uint32_t period = machine_.program_tick_period();
-  machine_.lock.unlock();
-
-  const long frames = ticks < static_cast<uint64_t>(total_) ? static_cast<long>(ticks) : total_;
+  const long frames = std::min(frames_.load(std::memory_order_relaxed), total_);
+  const uint32_t period = tick_period_.load(std::memory_order_relaxed);
   const double intro_seconds = static_cast<double>(frames) * period / emulated::kPitHz;
   const double wall_seconds = std::chrono::duration<double>(Clock::now() - start_).count();
   char line[128];

@@ -3,24 +3,31 @@
 // and cleared before the intro prints its closing text. Only on a terminal.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
-#include "pc/emulated/machine.h"
 
 namespace host {
 
-// Counts frames by the machine's ticks, one a frame in a headless run, read
-// from a thread of its own so the run needs no picture for it.
+// Drawn from a thread of its own, from what the foreground hands it at the
+// end of each frame: the thread never waits for the machine, which the
+// foreground holds for most of a run that renders sound.
 class ProgressLine {
  public:
-  ProgressLine(emulated::Machine& machine, long total);
+  explicit ProgressLine(long total);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
+  // From the foreground: `frames` done, at `tick_period` timer clocks each.
+  void frame_done(long frames, uint32_t tick_period) {
+    frames_.store(frames, std::memory_order_relaxed);
+    tick_period_.store(tick_period, std::memory_order_relaxed);
+  }
   // Stops the redraws and takes the line off the terminal.
   void end();
 
@@ -29,8 +36,9 @@ class ProgressLine {
   void draw_until_stopped();
   void draw();
 
-  emulated::Machine& machine_;
   const long total_;
+  std::atomic<long> frames_{0};
+  std::atomic<uint32_t> tick_period_{0};
   const Clock::time_point start_;
   std::mutex mutex_;
   std::condition_variable wake_;
