@@ -1,0 +1,140 @@
+// The emulated PC in WebAssembly, for the page and for its audio worklet:
+// instantiates intro.wasm with the imports it needs (js_imports.h) and
+// drives its pauses. The foreground pauses at a frame wait by unwinding its
+// stack into the module's pause area (Binaryen's Asyncify transformation)
+// and resumes by rewinding into the same call.
+
+const kTextDecoder = typeof TextDecoder === "function" ? new TextDecoder() : null;
+
+function utf8(bytes) {
+  if (kTextDecoder) return kTextDecoder.decode(bytes);
+  // Audio worklets have no TextDecoder.
+  let text = "";
+  for (let i = 0; i < bytes.length; ) {
+    const b = bytes[i++];
+    let code = b;
+    if (b >= 0xf0) code = ((b & 7) << 18) | ((bytes[i++] & 63) << 12) | ((bytes[i++] & 63) << 6) | (bytes[i++] & 63);
+    else if (b >= 0xe0) code = ((b & 15) << 12) | ((bytes[i++] & 63) << 6) | (bytes[i++] & 63);
+    else if (b >= 0xc0) code = ((b & 31) << 6) | (bytes[i++] & 63);
+    text += String.fromCodePoint(code);
+  }
+  return text;
+}
+
+// hooks: picture(pixels, palette), console(text), stopped(programEnded),
+// midiMessage(bytes), midiRender(left, right); each optional.
+export async function loadMachine(wasm, hooks = {}) {
+  let exports = null;
+  let state = "idle"; // running, unwinding, paused, rewinding, stopped
+  const memory = () => exports.memory.buffer;
+  const bytes = (ptr, length) => new Uint8Array(memory(), ptr, length);
+
+  const env = {
+    web_pause() {
+      if (state === "rewinding") {
+        exports.asyncify_stop_rewind();
+        state = "running";
+        return;
+      }
+      exports.asyncify_start_unwind(exports.web_pause_data());
+      state = "unwinding";
+    },
+    web_picture(pixels, palette) {
+      if (hooks.picture) hooks.picture(bytes(pixels, 640 * 480), bytes(palette, 48));
+    },
+    web_console(text, length) {
+      if (hooks.console) hooks.console(utf8(bytes(text, length)));
+    },
+    web_stopped(programEnded) {
+      stoppedFor = programEnded ? "ended" : "stopped";
+      if (hooks.stopped) hooks.stopped(programEnded !== 0);
+    },
+    web_midi_message(ptr, length) {
+      if (hooks.midiMessage) hooks.midiMessage(bytes(ptr, length).slice());
+    },
+    web_midi_render(left, right, frames) {
+      if (hooks.midiRender)
+        hooks.midiRender(new Float32Array(memory(), left, frames), new Float32Array(memory(), right, frames));
+    },
+    emscripten_notify_memory_growth() {},
+    setTempRet0() {},
+  };
+  const wasi = {
+    clock_time_get(id, precision, out) {
+      new BigInt64Array(memory(), out, 1)[0] = BigInt(Date.now()) * 1000000n;
+      return 0;
+    },
+    environ_sizes_get(count, size) {
+      new Uint32Array(memory(), count, 1)[0] = 0;
+      new Uint32Array(memory(), size, 1)[0] = 0;
+      return 0;
+    },
+    environ_get() {
+      return 0;
+    },
+    fd_write(fd, iovs, count, written) {
+      new Uint32Array(memory(), written, 1)[0] = 0;
+      return 0;
+    },
+    fd_close() {
+      return 0;
+    },
+    fd_seek() {
+      return 70; // ESPIPE: there are no files
+    },
+    proc_exit(code) {
+      throw new Error(`the machine's C library exited with ${code}`);
+    },
+  };
+  let stoppedFor = "";
+
+  const result = await WebAssembly.instantiate(wasm, { env, wasi_snapshot_preview1: wasi });
+  exports = (result.instance || result).exports;
+  exports._initialize();
+
+  return {
+    exports,
+    memory,
+    bytes,
+    configure({ live = false, frames = 0, key = false, sound = false, midi = true }) {
+      exports.web_configure(live ? 1 : 0, frames, key ? 1 : 0, sound ? 1 : 0, midi ? 1 : 0);
+    },
+    // Runs the foreground until it pauses (or starts it). Returns false once
+    // the run has stopped for good.
+    run() {
+      if (state === "stopped") return false;
+      if (state === "paused") {
+        exports.asyncify_start_rewind(exports.web_pause_data());
+        state = "rewinding";
+      } else {
+        state = "running";
+      }
+      exports.web_run();
+      if (state !== "unwinding") throw new Error("the program returned from its entry");
+      exports.asyncify_stop_unwind();
+      state = stoppedFor ? "stopped" : "paused";
+      return state !== "stopped";
+    },
+    get stoppedFor() {
+      return stoppedFor;
+    },
+    renderSound(frames) {
+      return new Int16Array(memory(), exports.web_render_sound(frames), 2 * frames);
+    },
+    pressKey(scanCode, character) {
+      return exports.web_press_key(scanCode, character) !== 0;
+    },
+    ticks: () => exports.web_ticks(),
+    framesShown: () => exports.web_frames_shown(),
+    picture() {
+      if (!exports.web_has_picture()) return null;
+      return {
+        pixels: bytes(exports.web_picture_pixels(), 640 * 480).slice(),
+        palette: bytes(exports.web_picture_palette(), 48).slice(),
+      };
+    },
+    sound() {
+      return new Int16Array(memory(), exports.web_sound_samples(), 2 * exports.web_sound_frames()).slice();
+    },
+  };
+}

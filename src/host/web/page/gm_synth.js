@@ -1,0 +1,43 @@
+// The General MIDI synthesizer of the page: spessasynth_core, a SoundFont
+// synthesizer, with the sound font the page fetched. The machine's sound
+// engine hands it whole MIDI messages and asks it for sound at the same
+// sample positions as FluidSynth natively (web_midi_message and
+// web_midi_render in js_imports.h).
+import { SoundBankLoader, SpessaSynthProcessor } from "./synth.js";
+
+const kMaxBlock = 512; // the engine renders at most this many frames at once
+
+// Brings this synthesizer and sound font to the loudness of the native
+// synthesizer with its sound font, so that the engine's mix levels hold.
+export const kGmLevel = 1.0;
+
+export async function makeGmSynth(sampleRate, soundFont) {
+  const synth = new SpessaSynthProcessor(sampleRate, {
+    maxBufferSize: kMaxBlock,
+    effectsEnabled: true,
+    eventsEnabled: false,
+  });
+  await synth.processorInitialized;
+  synth.soundBankManager.addSoundBank(SoundBankLoader.fromArrayBuffer(soundFont), "main");
+  let left = new Float32Array(kMaxBlock);
+  let right = new Float32Array(kMaxBlock);
+  return {
+    message(bytes) {
+      synth.processMessage(bytes);
+    },
+    // Adds the next frames into the two channels (views of the machine's memory).
+    render(outLeft, outRight) {
+      for (let done = 0; done < outLeft.length; ) {
+        const count = Math.min(kMaxBlock, outLeft.length - done);
+        left.fill(0, 0, count);
+        right.fill(0, 0, count);
+        synth.process(left, right, 0, count);
+        for (let i = 0; i < count; ++i) {
+          outLeft[done + i] += left[i] * kGmLevel;
+          outRight[done + i] += right[i] * kGmLevel;
+        }
+        done += count;
+      }
+    },
+  };
+}

@@ -1,0 +1,58 @@
+// The audio worklet that runs the machine: the intro's sound is rendered
+// here, 128 frames at a time, and the machine's time runs with it (see
+// live_run.js). Pictures, the closing text and the end go to the page.
+import { makeGmSynth } from "./gm_synth.js";
+import { LiveRun } from "./live_run.js";
+import { loadMachine } from "./machine.js";
+
+class IntroProcessor extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.live = null;
+    this.blocks = 0;
+    this.port.onmessage = (event) => this.receive(event.data).catch((error) => this.post({ type: "error", text: String(error) }));
+  }
+
+  post(message, transfer = []) {
+    this.port.postMessage(message, transfer);
+  }
+
+  async receive(message) {
+    if (message.type === "start") {
+      let synth = null;
+      if (message.soundFont) {
+        try {
+          synth = await makeGmSynth(sampleRate, message.soundFont);
+        } catch (error) {
+          this.post({ type: "no-gm", text: String(error) });
+        }
+      }
+      const machine = await loadMachine(message.wasm, {
+        picture: (pixels, palette) => {
+          const copy = pixels.slice();
+          this.post({ type: "picture", pixels: copy, palette: palette.slice() }, [copy.buffer]);
+        },
+        console: (text) => this.post({ type: "console", text }),
+        stopped: (programEnded) => this.post({ type: "stopped", programEnded }),
+        midiMessage: synth ? (bytes) => synth.message(bytes) : null,
+        midiRender: synth ? (left, right) => synth.render(left, right) : null,
+      });
+      machine.hasMidi = synth !== null;
+      this.live = new LiveRun(machine);
+      this.live.start();
+    } else if (message.type === "key" && this.live) {
+      this.live.machine.pressKey(message.scanCode, message.character);
+    }
+  }
+
+  process(inputs, outputs) {
+    const [left, right] = outputs[0];
+    if (this.live) {
+      this.live.render(left, right || new Float32Array(left.length));
+      if (++this.blocks % 345 === 0) this.post({ type: "blocks", blocks: this.blocks, ticks: this.live.machine.ticks() });
+    }
+    return true;
+  }
+}
+
+registerProcessor("intro", IntroProcessor);

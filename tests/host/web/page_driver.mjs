@@ -1,0 +1,120 @@
+// Opens the web page in the machine's headless Chromium and writes what it
+// showed into a folder: the deterministic modes' downloads and text, or a
+// live run started by a click and ended by a key. The page is served from
+// 127.0.0.1 by a server of this script, stopped with the browser at the end.
+//
+//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR QUERY        (QUERY: frames=N...)
+//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live
+import fs from "node:fs";
+import http from "node:http";
+import { createRequire } from "node:module";
+import path from "node:path";
+
+const [siteArgument, npmDir, out, query] = process.argv.slice(2);
+const site = path.resolve(siteArgument);
+const puppeteer = createRequire(path.join(path.resolve(npmDir), "noop.js"))("puppeteer-core");
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
+const kLimitMs = Number(process.env.PAGE_DRIVER_LIMIT_MS || 120000);
+
+function serve() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function saveDataUrl(url, file) {
+  if (!url || !url.startsWith("data:")) return false;
+  fs.writeFileSync(path.join(out, file), Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
+  return true;
+}
+
+async function deterministic(page, base) {
+  await page.goto(`${base}/index.html?${query}`);
+  await page.waitForSelector("body[data-frame]", { timeout: kLimitMs });
+  const found = await page.evaluate(() => ({
+    frame: document.body.dataset.frame,
+    renderMs: Number(document.body.dataset.renderMs),
+    picture: document.getElementById("save-picture").href,
+    sound: document.getElementById("save-sound").getAttribute("href"),
+    textShown: !document.getElementById("text-screen").hidden,
+    text: document.getElementById("closing-text").textContent,
+    message: document.getElementById("message").textContent,
+  }));
+  saveDataUrl(found.picture, "picture.png");
+  saveDataUrl(found.sound, "sound.wav");
+  if (found.textShown) fs.writeFileSync(path.join(out, "closing.txt"), found.text);
+  return { frame: found.frame, renderMs: found.renderMs, textShown: found.textShown, message: found.message };
+}
+
+async function live(page, base) {
+  await page.setViewport({ width: 1280, height: 1024 });
+  await page.goto(`${base}/index.html`);
+  await page.waitForSelector("#start");
+  await page.click("#start");
+  // Two seconds of the intro, then a key.
+  await page.waitForFunction(() => Number(document.body.dataset.pictures || 0) >= 100, { timeout: kLimitMs });
+  await page.screenshot({ path: path.join(out, "live.png") });
+  const before = await page.evaluate(() => ({
+    pictures: Number(document.body.dataset.pictures),
+    firstPictureMs: Number(document.body.dataset.firstPictureMs),
+    ticks: Number(document.body.dataset.ticks || 0),
+    message: document.getElementById("message").textContent,
+  }));
+  await page.keyboard.down("Shift");
+  await page.keyboard.up("Shift");
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const endedByShift = await page.evaluate(() => document.body.dataset.ended === "true");
+  await page.keyboard.press("KeyQ");
+  await page.waitForSelector("body[data-ended]", { timeout: 10000 });
+  await page.waitForFunction(() => !document.getElementById("text-screen").hidden, { timeout: 10000 });
+  const text = await page.evaluate(() => document.getElementById("closing-text").textContent);
+  fs.writeFileSync(path.join(out, "closing.txt"), text);
+  await page.screenshot({ path: path.join(out, "closing.png") });
+  return { ...before, endedByShift, canvasHidden: await page.evaluate(() => document.getElementById("screen").hidden) };
+}
+
+const server = await serve();
+const args = ["--headless=new", "--mute-audio", "--no-first-run", "--disable-gpu"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", args, timeout: 30000 });
+const timer = setTimeout(() => {
+  console.error("page_driver: out of time");
+  process.exit(2);
+}, kLimitMs + 30000);
+let code = 0;
+const errors = [];
+let page = null;
+try {
+  fs.mkdirSync(out, { recursive: true });
+  page = await browser.newPage();
+  page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("response", (response) => {
+    if (response.status() >= 400 && !response.url().endsWith("/favicon.ico"))
+      errors.push(`${response.url()}: ${response.status()}`);
+  });
+  page.on("console", (message) => {
+    if (message.type() === "error" && !message.text().startsWith("Failed to load resource")) errors.push(message.text());
+  });
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const result = query === "--live" ? await live(page, base) : await deterministic(page, base);
+  result.errors = errors;
+  fs.writeFileSync(path.join(out, "result.json"), JSON.stringify(result, null, 1));
+} catch (error) {
+  console.error(`page_driver: ${error.stack || error}`);
+  for (const text of errors) console.error(`page_driver: the page said: ${text}`);
+  if (page) console.error(`page_driver: its message line: ${await page.$eval("#message", (e) => e.textContent).catch(() => "?")}`);
+  code = 1;
+} finally {
+  clearTimeout(timer);
+  await browser.close();
+  server.close();
+}
+process.exit(code);
