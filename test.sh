@@ -10,6 +10,8 @@ jobs=$(nproc)
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j "$jobs"
+# The web page, for its tests in headless Chromium (WebPage*).
+tools/web/build-site.sh
 # The window tests measure real time: they run one at a time, after the rest.
 ctest --test-dir build --output-on-failure -j "$jobs" -E '^Player'
 ctest --test-dir build --output-on-failure -R '^Player'
@@ -19,7 +21,8 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTORMHARBOUR_SA
   -DSTORMHARBOUR_BENCH=OFF > /dev/null
 cmake --build build-sanitize -j "$jobs"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Player'
+# The web page's tests ran above: the browser is the same in both builds.
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Player|WebPage'
 # The window's GL driver leaks and is unloaded before the leak check can name
 # it; the window tests still run under AddressSanitizer, without leak checks.
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -R '^Player'

@@ -36,7 +36,10 @@ export async function loadMachine(wasm, hooks = {}) {
         state = "running";
         return;
       }
-      exports.asyncify_start_unwind(exports.web_pause_data());
+      // The area's first two words: where the saved stack goes next, and its end.
+      const area = exports.web_pause_area();
+      new Uint32Array(memory(), area, 2).set([area + 8, area + exports.web_pause_area_size()]);
+      exports.asyncify_start_unwind(area);
       state = "unwinding";
     },
     web_picture(pixels, palette) {
@@ -104,7 +107,8 @@ export async function loadMachine(wasm, hooks = {}) {
     run() {
       if (state === "stopped") return false;
       if (state === "paused") {
-        exports.asyncify_start_rewind(exports.web_pause_data());
+        // Rewinding reads the saved stack back from where unwinding left it.
+        exports.asyncify_start_rewind(exports.web_pause_area());
         state = "rewinding";
       } else {
         state = "running";

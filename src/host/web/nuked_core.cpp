@@ -1,8 +1,8 @@
-// The OPL2 core of a browser build: Nuked OPL3 compiled from its C source
-// and driven exactly as libadplug's CNemuopl drives it natively (reset at
-// the output rate, buffered register writes on the first register set,
-// interleaved stereo through the resampling stream), so the web page's FM
-// sound is the native default's, sample for sample.
+// The OPL core table of a browser build: Nuked OPL3 compiled from its C
+// source and driven exactly as libadplug's CNemuopl drives it natively
+// (reset at the output rate, buffered register writes on the first
+// register set, interleaved stereo through the resampling stream), so the
+// page's FM sound is the native default's, sample for sample.
 #include <memory>
 
 #include "host/sound/opl_core.h"
@@ -28,17 +28,20 @@ class NukedCore : public OplCore {
   std::unique_ptr<opl3_chip> chip_;
 };
 
+std::unique_ptr<OplCore> make_nuked(uint32_t rate) { return std::make_unique<NukedCore>(rate); }
+
+constexpr OplCoreKind kOplCores[] = {
+    {"nuked", make_nuked, "Nuked OPL3"},
+};
+
 }  // namespace
 
-std::unique_ptr<OplCore> make_opl_core(const std::string& name, uint32_t rate, std::string& message) {
-  if (name != kDefaultOplCore) message = "the web page has only the nuked OPL core";
-  return std::make_unique<NukedCore>(rate);
-}
+std::span<const OplCoreKind> opl_cores() { return kOplCores; }
 
-bool known_opl_core(const std::string& name) { return name == kDefaultOplCore; }
-
-std::string unknown_opl_core_message(const std::string& name) {
-  return "unknown OPL core '" + name + "' (the web page has only nuked): using nuked";
+const OplCoreKind* find_opl_core(std::string_view name) {
+  for (const OplCoreKind& core : kOplCores)
+    if (name == core.name) return &core;
+  return nullptr;
 }
 
 }  // namespace host::sound

@@ -1,8 +1,7 @@
-// The General MIDI synthesizer of a browser build: the page's SoundFont
-// synthesizer, reached through two imports. The engine calls it at the same
-// sample positions as FluidSynth natively.
-#include "host/sound/midi_port.h"
-#include "host/sound/midi_synth.h"
+// The MIDI target table of a browser build: the page's SoundFont
+// synthesizer, reached through two imports, or none. The engine calls the
+// synthesizer at the same sample positions as FluidSynth natively.
+#include "host/sound/midi_target.h"
 #include "host/web/js_imports.h"
 
 namespace host::sound {
@@ -16,18 +15,23 @@ class PageSynth : public MidiDevice {
   void render(float* left, float* right, size_t frames) override { web_midi_render(left, right, frames); }
 };
 
-}  // namespace
-
-// The page fetches the sound font itself; it asks for the synthesizer only
-// once the font is loaded.
-std::string default_sound_font() { return "page"; }
-
-std::unique_ptr<MidiDevice> make_midi_synth(uint32_t, const std::string&, std::string&) {
+// The page has loaded its sound font before it asks for the synthesizer.
+std::unique_ptr<MidiDevice> make_page_synth(const MidiRequest&, std::string&) {
   return std::make_unique<PageSynth>();
 }
 
-std::unique_ptr<MidiDevice> open_midi_port(const std::string& target, std::string& message) {
-  message = "a web page has no MIDI port '" + target + "'";
+constexpr MidiTargetKind kMidiTargets[] = {
+    {"synth", make_page_synth, "the page's SoundFont synthesizer", nullptr},
+    {"none", nullptr, "no MPU-401 at all", nullptr},
+};
+
+}  // namespace
+
+std::span<const MidiTargetKind> midi_targets() { return kMidiTargets; }
+
+const MidiTargetKind* find_midi_target(std::string_view target) {
+  for (const MidiTargetKind& kind : kMidiTargets)
+    if (target == kind.name) return &kind;
   return nullptr;
 }
 

@@ -12,8 +12,8 @@ namespace {
 std::unique_ptr<host::web::WebRun> g_run;
 
 // Where the paused foreground's stack is kept between a pause and its
-// resumption: the first two words bound the free space after them.
-alignas(16) uint32_t g_pause_data[64 * 1024 / 4];
+// resumption; the page writes the two words that bound it (machine.js).
+alignas(16) uint8_t g_pause_area[64 * 1024];
 
 }  // namespace
 
@@ -28,11 +28,8 @@ extern "C" void longjmp(jmp_buf, int) {
   __builtin_trap();
 }
 
-WEB_EXPORT(web_pause_data) uint32_t* web_pause_data() {
-  g_pause_data[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&g_pause_data[2]));
-  g_pause_data[1] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g_pause_data + sizeof g_pause_data / 4));
-  return g_pause_data;
-}
+WEB_EXPORT(web_pause_area) uint8_t* web_pause_area() { return g_pause_area; }
+WEB_EXPORT(web_pause_area_size) int web_pause_area_size() { return sizeof g_pause_area; }
 
 WEB_EXPORT(web_configure) void web_configure(int live, int frames, int key, int sound, int midi) {
   host::web::RunConfig config;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "frame/entry.h"
+#include "host/core/options.h"
+#include "host/core/sound_devices.h"
 #include "host/sound/device_listeners.h"
 #include "host/sound/machine_sound.h"
 #include "host/sound/sample_clock.h"
@@ -24,10 +26,11 @@ WebRun::WebRun(const RunConfig& config)
   machine.console = [](const std::string& text) { web_console(text.data(), text.size()); };
 
   if (config.live || config.sound) {
-    sound::SoundConfig sound_config;
-    sound_config.midi_target = config.midi ? "synth" : "none";
+    Options options;
+    options.opl_core = "nuked";
+    options.midi_target = config.midi ? "synth" : "none";
     std::vector<std::string> messages;
-    engine_ = sound::make_sound_engine(sound_config, messages);
+    engine_ = make_sound_engine(options, messages);
     sound::connect_sound(machine, *engine_);
   }
   if (!config.live && config.sound) {

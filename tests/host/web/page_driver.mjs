@@ -47,11 +47,18 @@ async function deterministic(page, base) {
     textShown: !document.getElementById("text-screen").hidden,
     text: document.getElementById("closing-text").textContent,
     message: document.getElementById("message").textContent,
+    missingGlyphs: document.body.dataset.missingGlyphs,
   }));
   saveDataUrl(found.picture, "picture.png");
   saveDataUrl(found.sound, "sound.wav");
   if (found.textShown) fs.writeFileSync(path.join(out, "closing.txt"), found.text);
-  return { frame: found.frame, renderMs: found.renderMs, textShown: found.textShown, message: found.message };
+  return {
+    frame: found.frame,
+    renderMs: found.renderMs,
+    textShown: found.textShown,
+    missingGlyphs: found.missingGlyphs,
+    message: found.message,
+  };
 }
 
 async function live(page, base) {
@@ -62,6 +69,13 @@ async function live(page, base) {
   // Two seconds of the intro, then a key.
   await page.waitForFunction(() => Number(document.body.dataset.pictures || 0) >= 100, { timeout: kLimitMs });
   await page.screenshot({ path: path.join(out, "live.png") });
+  // The picture on the canvas, as "Save picture" offers it, and its frame.
+  await page.waitForSelector("#save-picture[href]", { timeout: 10000 });
+  const offered = await page.evaluate(() => {
+    const link = document.getElementById("save-picture");
+    return { href: link.href, frame: Number(link.dataset.frame) };
+  });
+  saveDataUrl(offered.href, "picture.png");
   const before = await page.evaluate(() => ({
     pictures: Number(document.body.dataset.pictures),
     firstPictureMs: Number(document.body.dataset.firstPictureMs),
@@ -78,7 +92,8 @@ async function live(page, base) {
   const text = await page.evaluate(() => document.getElementById("closing-text").textContent);
   fs.writeFileSync(path.join(out, "closing.txt"), text);
   await page.screenshot({ path: path.join(out, "closing.png") });
-  return { ...before, endedByShift, canvasHidden: await page.evaluate(() => document.getElementById("screen").hidden) };
+  const missingGlyphs = await page.evaluate(() => document.body.dataset.missingGlyphs);
+  return { ...before, pictureFrame: offered.frame, endedByShift, missingGlyphs, canvasHidden: await page.evaluate(() => document.getElementById("screen").hidden) };
 }
 
 const server = await serve();

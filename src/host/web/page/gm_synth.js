@@ -7,9 +7,11 @@ import { SoundBankLoader, SpessaSynthProcessor } from "./synth.js";
 
 const kMaxBlock = 512; // the engine renders at most this many frames at once
 
-// Brings this synthesizer and sound font to the loudness of the native
-// synthesizer with its sound font, so that the engine's mix levels hold.
-export const kGmLevel = 1.0;
+// Brings this synthesizer with TimGM6mb to the loudness of FluidSynth with
+// FluidR3_GM natively, so that the engine's mix levels hold: over one whole
+// period of the song (9,800 frames) the page's full mix then has the native
+// mix's RMS level.
+export const kGmLevel = 0.59;
 
 export async function makeGmSynth(sampleRate, soundFont) {
   const synth = new SpessaSynthProcessor(sampleRate, {

@@ -55,30 +55,37 @@ const context = screen.getContext("2d");
 const image = context.createImageData(640, 480);
 const rgba = new Uint32Array(image.data.buffer);
 let shown = null;
-function draw(pixels, palette) {
+function draw(pixels, palette, frame) {
   const colours = new Uint32Array(16);
   for (let i = 0; i < 16; ++i)
     colours[i] = (255 << 24) | (palette[3 * i + 2] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i];
   for (let i = 0; i < pixels.length; ++i) rgba[i] = colours[pixels[i]];
   context.putImageData(image, 0, 0);
-  shown = { pixels, palette };
+  shown = { pixels, palette, frame };
+  document.body.dataset.shownFrame = String(frame);
 }
 
 async function offerPicture() {
-  if (shown) savePicture.href = await pngUrl(shown.pixels, shown.palette);
+  const picture = shown;
+  if (!picture) return;
+  const url = await pngUrl(picture.pixels, picture.palette);
+  savePicture.href = url;
+  savePicture.dataset.frame = String(picture.frame);
 }
-savePicture.addEventListener("pointerenter", () => {
-  if (!params.has("frames")) offerPicture();
-});
-savePicture.addEventListener("focus", () => {
-  if (!params.has("frames")) offerPicture();
-});
+// While the intro plays, the link keeps offering a picture of the last
+// quarter of a second.
+let offeredAt = -1e9;
+function offerNow() {
+  if (performance.now() - offeredAt < 250) return;
+  offeredAt = performance.now();
+  offerPicture();
+}
 
 let fontPromise = null;
 async function showClosingText(text) {
   fontPromise ||= loadConsoleFont("console-font.psf.gz");
   const font = await fontPromise;
-  showText($("text-canvas"), $("closing-text"), text, font);
+  document.body.dataset.missingGlyphs = String(showText($("text-canvas"), $("closing-text"), text, font));
   screen.hidden = true;
   textScreen.hidden = false;
   layout();
@@ -114,7 +121,7 @@ async function runFrames(frames) {
   const renderMs = performance.now() - started;
   const picture = machine.picture();
   if (picture) {
-    draw(picture.pixels, picture.palette);
+    draw(picture.pixels, picture.palette, frames);
     await offerPicture();
   }
   if (sound) {
@@ -132,16 +139,17 @@ async function runFrames(frames) {
 let sendKey = null;
 let clickedAt = 0;
 let pictures = 0;
-function received(pixels, palette) {
+function received(pixels, palette, frame) {
   if (pictures++ === 0) document.body.dataset.firstPictureMs = (performance.now() - clickedAt).toFixed(1);
   document.body.dataset.pictures = String(pictures);
-  pending = { pixels, palette };
+  pending = { pixels, palette, frame };
 }
 let pending = null;
 function present() {
   if (pending) {
-    draw(pending.pixels, pending.palette);
+    draw(pending.pixels, pending.palette, pending.frame);
     pending = null;
+    offerNow();
   }
   requestAnimationFrame(present);
 }
@@ -164,9 +172,10 @@ async function startWithSound(wasm) {
   ]);
   const node = new AudioWorkletNode(context, "intro", { numberOfInputs: 0, outputChannelCount: [2] });
   node.connect(context.destination);
+  node.onprocessorerror = () => say("The intro's sound stopped with an error.");
   let text = "";
   node.port.onmessage = ({ data }) => {
-    if (data.type === "picture") received(data.pixels, data.palette);
+    if (data.type === "picture") received(data.pixels, data.palette, data.frame);
     else if (data.type === "console") text += data.text;
     else if (data.type === "stopped") {
       ended(text);
@@ -184,7 +193,7 @@ async function startSilent(wasm, reason) {
   say(`${reason}: the intro runs without sound.`);
   let text = "";
   const machine = await loadMachine(wasm, {
-    picture: (pixels, palette) => received(pixels.slice(), palette.slice()),
+    picture: (pixels, palette) => received(pixels.slice(), palette.slice(), machine.framesShown()),
     console: (t) => (text += t),
     stopped: () => ended(text),
   });

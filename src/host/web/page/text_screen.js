@@ -70,6 +70,7 @@ function parsePsf(bytes) {
   if (glyphBytes !== 16) throw new Error(`the console font is ${glyphBytes} rows high, not 16`);
   const index = (code) => map.get(code) ?? map.get(0x3f) ?? 0;
   return {
+    has: (code) => map.has(code),
     glyph(code) {
       const at = index(code) * glyphBytes;
       return glyphs.subarray(at, at + 16);
@@ -96,12 +97,15 @@ export async function loadConsoleFont(url) {
   return parsePsf(await gunzip(new Uint8Array(await response.arrayBuffer())));
 }
 
-// Draws `text` on the 640 x 400 canvas and puts it into the selectable layer.
+// Draws `text` on the 640 x 400 canvas and puts it into the selectable
+// layer. Returns how many of its characters the font has no glyph for.
 export function showText(canvas, layer, text, font) {
+  let missing = 0;
   const context = canvas.getContext("2d");
   const image = context.createImageData(kColumns * 8, kRows * 16);
   layout(text).forEach((chars, row) => {
     chars.forEach((char, column) => {
+      if (!font.has(char.codePointAt(0))) ++missing;
       const glyph = font.glyph(char.codePointAt(0));
       for (let y = 0; y < 16; ++y)
         for (let x = 0; x < 8; ++x) {
@@ -113,6 +117,7 @@ export function showText(canvas, layer, text, font) {
   for (let at = 3; at < image.data.length; at += 4) image.data[at] = 255;
   context.putImageData(image, 0, 0);
   layer.textContent = text;
+  return missing;
 }
 
 // Lines the selectable layer up with the drawn cells at `scale`.

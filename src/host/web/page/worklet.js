@@ -30,7 +30,8 @@ class IntroProcessor extends AudioWorkletProcessor {
       const machine = await loadMachine(message.wasm, {
         picture: (pixels, palette) => {
           const copy = pixels.slice();
-          this.post({ type: "picture", pixels: copy, palette: palette.slice() }, [copy.buffer]);
+          const frame = machine.framesShown();
+          this.post({ type: "picture", pixels: copy, palette: palette.slice(), frame }, [copy.buffer]);
         },
         console: (text) => this.post({ type: "console", text }),
         stopped: (programEnded) => this.post({ type: "stopped", programEnded }),
@@ -48,7 +49,13 @@ class IntroProcessor extends AudioWorkletProcessor {
   process(inputs, outputs) {
     const [left, right] = outputs[0];
     if (this.live) {
-      this.live.render(left, right || new Float32Array(left.length));
+      try {
+        this.live.render(left, right || new Float32Array(left.length));
+      } catch (error) {
+        this.post({ type: "error", text: String(error && error.stack ? error.stack : error) });
+        this.live = null;
+        return true;
+      }
       if (++this.blocks % 345 === 0) this.post({ type: "blocks", blocks: this.blocks, ticks: this.live.machine.ticks() });
     }
     return true;

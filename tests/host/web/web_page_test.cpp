@@ -1,0 +1,155 @@
+// The web page in the machine's headless Chromium (page_driver.mjs serves
+// it on 127.0.0.1 and stops its server): its stills, closing text and sound
+// against the native headless program's, and a live run that a click starts
+// and a key ends. The page must have been built (tools/web/build-site.sh,
+// which test.sh runs).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "support/child_process.h"
+#include "support/png_image.h"
+#include "support/sound_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+using testing_support::read_text_file;
+
+const std::string kSite = std::string(SOURCE_DIR) + "/build-web/site";
+const std::string kNodeModules = std::string(SOURCE_DIR) + "/build-web/npm/node_modules";
+const std::string kDriver = std::string(SOURCE_DIR) + "/tests/host/web/page_driver.mjs";
+
+class WebPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kSite + "/index.html") && fs::exists(kSite + "/intro.wasm"))
+        << "no web page in " << kSite << ": tools/web/build-site.sh builds it";
+    ASSERT_TRUE(fs::exists(kNodeModules + "/puppeteer-core")) << "tools/web/install-web-deps.sh installs puppeteer-core";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->name()) + "_" + std::to_string(getpid());
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = fs::temp_directory_path() / ("web_page_" + name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Opens the page with `query` ("--live" for the live run); the driver
+  // writes what the page offered into its own folder.
+  std::string open_page(const std::string& query) {
+    const std::string out = path("page");
+    auto driver = ChildProcess::start({"node", kDriver, kSite, kNodeModules, out, query}, {}, path("driver.out"),
+                                      path("driver.err"));
+    const auto code = driver.wait_for(std::chrono::seconds(150));
+    if (!code) driver.kill_now();
+    EXPECT_EQ(code, 0) << read_text_file(path("driver.err"));
+    return out;
+  }
+
+  // The native headless program with `arguments`; its standard output.
+  std::string native(const std::string& arguments) {
+    const std::string command = std::string(STORMHARBOUR_BINARY) + " --headless " + arguments + " 2>/dev/null";
+    return testing_support::shell_output(command);
+  }
+
+  fs::path dir_;
+};
+
+class WebPageStill : public WebPage, public ::testing::WithParamInterface<long> {};
+
+TEST_P(WebPageStill, HasTheNativeScreenshotsPixelsAndPalette) {
+  const long frames = GetParam();
+  const std::string page = open_page("frames=" + std::to_string(frames));
+  native("--frames " + std::to_string(frames) + " --midi none --screenshot " + path("native.png"));
+  const auto web = testing_support::read_indexed_png(page + "/picture.png");
+  const auto expected = testing_support::read_indexed_png(path("native.png"));
+  EXPECT_EQ(web.width, 640u);
+  EXPECT_EQ(web.height, 480u);
+  EXPECT_EQ(web.palette, expected.palette);
+  EXPECT_TRUE(web.pixels == expected.pixels) << "the pixel values differ";
+  EXPECT_NE(read_text_file(page + "/result.json").find("\"frame\": \"" + std::to_string(frames) + "\""),
+            std::string::npos)
+      << read_text_file(page + "/result.json");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, WebPageStill, ::testing::Values(1L, 61L, 1500L, 3000L),
+                         [](const ::testing::TestParamInfo<long>& frames) { return "Frame" + std::to_string(frames.param); });
+
+TEST_F(WebPage, KeyInTheLastFrameShowsTheClosingText) {
+  const std::string page = open_page("frames=61&key");
+  const std::string expected = native("--frames 61 --midi none");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(read_text_file(page + "/closing.txt"), expected);
+  // Every character, the box-drawing rules included, has a glyph of its own.
+  EXPECT_NE(read_text_file(page + "/result.json").find("\"missingGlyphs\": \"0\""), std::string::npos)
+      << read_text_file(page + "/result.json");
+}
+
+TEST_F(WebPage, FmSoundIsSampleIdenticalToTheNativeWav) {
+  const std::string page = open_page("frames=500&sound&midi=none");
+  native("--frames 500 --midi none --wav " + path("native.wav"));
+  const auto web = testing_support::parse_wav(testing_support::read_file(page + "/sound.wav"));
+  const auto expected = testing_support::parse_wav(testing_support::read_file(path("native.wav")));
+  EXPECT_EQ(web.channels, 2);
+  EXPECT_EQ(web.rate, 44100u);
+  ASSERT_EQ(web.samples.size(), expected.samples.size());
+  EXPECT_TRUE(web.samples == expected.samples) << "the samples differ";
+}
+
+double rms_db(const std::vector<int16_t>& samples) {
+  double sum = 0;
+  for (const int16_t s : samples) sum += static_cast<double>(s) * s;
+  return 20 * std::log10(std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0);
+}
+
+TEST_F(WebPage, FullMixHasTheSongsLevel) {
+  // Thirty seconds: the opening and the lead's entry.
+  const std::string page = open_page("frames=1500&sound");
+  native("--frames 1500 --wav " + path("native.wav"));
+  native("--frames 1500 --midi none --wav " + path("fm.wav"));
+  const auto web = testing_support::parse_wav(testing_support::read_file(page + "/sound.wav"));
+  const auto expected = testing_support::parse_wav(testing_support::read_file(path("native.wav")));
+  const auto fm = testing_support::parse_wav(testing_support::read_file(path("fm.wav")));
+  ASSERT_EQ(web.samples.size(), expected.samples.size());
+  // Another synthesizer and sound font: the same loudness, not the same samples.
+  EXPECT_NEAR(rms_db(web.samples), rms_db(expected.samples), 1.0);
+  EXPECT_GT(rms_db(web.samples), rms_db(fm.samples) + 1.0) << "the General MIDI part is missing";
+}
+
+// The number after `"name": ` in the driver's result.
+long result_number(const std::string& result, const std::string& name) {
+  const auto at = result.find("\"" + name + "\": ");
+  if (at == std::string::npos) return -1;
+  return std::strtol(result.c_str() + at + name.size() + 4, nullptr, 10);
+}
+
+TEST_F(WebPage, LiveRunStartsWithAClickAndAKeyEndsIt) {
+  const std::string page = open_page("--live");
+  const std::string result = read_text_file(page + "/result.json");
+  // The picture on the canvas two seconds in is the native renderer's frame
+  // of the same number: the ticks came from the sound, one per frame.
+  const long frame = result_number(result, "pictureFrame");
+  ASSERT_GT(frame, 50) << result;
+  native("--frames " + std::to_string(frame) + " --midi none --screenshot " + path("native.png"));
+  const auto shown = testing_support::read_indexed_png(page + "/picture.png");
+  const auto expected = testing_support::read_indexed_png(path("native.png"));
+  EXPECT_EQ(shown.palette, expected.palette);
+  EXPECT_TRUE(shown.pixels == expected.pixels) << "the live picture is not frame " << frame;
+  // Shift alone must not end it; the key after it does, with the closing text.
+  EXPECT_NE(result.find("\"endedByShift\": false"), std::string::npos) << result;
+  EXPECT_NE(result.find("\"canvasHidden\": true"), std::string::npos) << result;
+  EXPECT_EQ(read_text_file(page + "/closing.txt"), native("--frames 1 --midi none")) << result;
+  EXPECT_NE(result.find("\"errors\": []"), std::string::npos) << result;
+}
+
+}  // namespace
