@@ -129,6 +129,8 @@ export async function loadMachine(wasm, hooks = {}) {
       return exports.web_press_key(scanCode, character) !== 0;
     },
     ticks: () => exports.web_ticks(),
+    // The FM chip's pitch per pitch class C to B, in cents.
+    fmPitchCents: () => Array.from({ length: 12 }, (_, i) => exports.web_fm_pitch_cents(i)),
     framesShown: () => exports.web_frames_shown(),
     picture() {
       if (!exports.web_has_picture()) return null;

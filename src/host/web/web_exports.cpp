@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/sound/mix_levels.h"
+#include "host/web/page_outputs.h"
 #include "host/web/web_run.h"
 
 #define WEB_EXPORT(name) extern "C" __attribute__((export_name(#name)))
@@ -53,10 +55,21 @@ WEB_EXPORT(web_press_key) int web_press_key(int scan_code, int character) {
 
 WEB_EXPORT(web_frames_shown) int web_frames_shown() { return static_cast<int>(g_run->frames_shown()); }
 WEB_EXPORT(web_ticks) double web_ticks() { return static_cast<double>(g_run->ticks()); }
-WEB_EXPORT(web_has_picture) int web_has_picture() { return g_run->has_picture() ? 1 : 0; }
-WEB_EXPORT(web_picture_pixels) const uint8_t* web_picture_pixels() { return g_run->picture().pixels.data(); }
-WEB_EXPORT(web_picture_palette) const uint8_t* web_picture_palette() {
-  return g_run->picture().palette.front().data();
+
+// What the still and sound modes kept for the page's links.
+WEB_EXPORT(web_has_picture) int web_has_picture() { return host::web::page_downloads().picture ? 1 : 0; }
+WEB_EXPORT(web_picture_pixels) const uint8_t* web_picture_pixels() {
+  return host::web::page_downloads().picture->pixels.data();
 }
-WEB_EXPORT(web_sound_samples) const int16_t* web_sound_samples() { return g_run->sound().data(); }
-WEB_EXPORT(web_sound_frames) int web_sound_frames() { return static_cast<int>(g_run->sound().size() / 2); }
+WEB_EXPORT(web_picture_palette) const uint8_t* web_picture_palette() {
+  return host::web::page_downloads().picture->palette.front().data();
+}
+WEB_EXPORT(web_sound_samples) const int16_t* web_sound_samples() { return host::web::page_downloads().sound.data(); }
+WEB_EXPORT(web_sound_frames) int web_sound_frames() {
+  return static_cast<int>(host::web::page_downloads().sound.size() / 2);
+}
+
+// The page's General MIDI synthesizer plays in the FM chip's pitch too.
+WEB_EXPORT(web_fm_pitch_cents) double web_fm_pitch_cents(int pitch_class) {
+  return host::sound::kFmPitchCents[static_cast<size_t>(pitch_class) % 12];
+}

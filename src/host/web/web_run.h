@@ -1,5 +1,5 @@
-// One run of the intro in a web page: the emulated PC, the sound engine and
-// the picture. Two ways to run:
+// One run of the intro in a web page, on the host's core (core/session.h):
+// the emulated PC, its session and the picture. Two ways to run:
 //  - the virtual clock of the still and sound modes (?frames=N): exactly one
 //    tick per frame wait, as fast as the machine allows, stopping after
 //    frame N or, with a key pressed during frame N, at the program's end;
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/sound/sound_engine.h"
+#include "host/core/session.h"
 #include "pc/emulated/machine.h"
 
 namespace host::web {
@@ -37,32 +37,22 @@ class WebRun {
   // Called by the program's exit through DOS.
   [[noreturn]] void ended();
 
-  bool finished() const { return finished_; }
-  bool program_ended() const { return program_ended_; }
   long frames_shown() const { return polls_; }
-  const emulated::Picture& picture() const { return *picture_; }
-  bool has_picture() const { return has_picture_; }
-  const std::vector<int16_t>& sound() const { return sound_; }
   uint64_t ticks() const { return machine_->ticks_delivered(); }
 
  private:
-  void wait_on_virtual_clock();
+  void frame_ended(bool last);
   void wait_live();
-  void keep_picture();
-  void keep_sound_to(uint64_t sample);
   [[noreturn]] void stop_here();
 
   RunConfig config_;
   std::unique_ptr<emulated::Machine> machine_;
-  std::unique_ptr<sound::SoundEngine> engine_;
+  std::unique_ptr<Session> session_;
   std::unique_ptr<emulated::Picture> picture_;
-  std::vector<int16_t> sound_;
   std::vector<int16_t> block_;
   long polls_ = 0;
   long presented_ = -1;
   bool stopping_ = false;
-  bool finished_ = false;
-  bool has_picture_ = false;
   bool program_ended_ = false;
 };
 

@@ -21,11 +21,26 @@ export async function makeGmSynth(sampleRate, soundFont) {
   });
   await synth.processorInitialized;
   synth.soundBankManager.addSoundBank(SoundBankLoader.fromArrayBuffer(soundFont), "main");
-  let left = new Float32Array(kMaxBlock);
-  let right = new Float32Array(kMaxBlock);
+  const left = new Float32Array(kMaxBlock);
+  const right = new Float32Array(kMaxBlock);
+  // The FM chip's pitch per pitch class, as a MIDI Tuning Standard octave
+  // tuning (one byte a pitch class, 64 for none) on all 16 channels. A
+  // reset takes it away, so it is given again after one.
+  let tuning = null;
+  const tune = () => {
+    if (tuning) synth.systemExclusive(tuning);
+  };
   return {
+    // cents: 12 values, C to B.
+    tune(cents) {
+      const steps = cents.map((c) => Math.max(0, Math.min(127, 64 + Math.round(c))));
+      tuning = new Uint8Array([0x7f, 0x7f, 0x08, 0x08, 0x03, 0x7f, 0x7f, ...steps, 0xf7]);
+      tune();
+    },
     message(bytes) {
       synth.processMessage(bytes);
+      const resets = bytes[0] >= 0xf0 || ((bytes[0] & 0xf0) === 0xb0 && bytes[1] === 121);
+      if (resets) tune();
     },
     // Adds the next frames into the two channels (views of the machine's memory).
     render(outLeft, outRight) {

@@ -105,9 +105,10 @@ async function runFrames(frames) {
   const midi = params.get("midi") !== "none";
   let text = "";
   const hooks = { console: (t) => (text += t) };
+  let synth = null;
   if (sound && midi) {
     try {
-      const synth = await makeGmSynth(kRate, await fetchBytes(kSoundFont));
+      synth = await makeGmSynth(kRate, await fetchBytes(kSoundFont));
       hooks.midiMessage = (bytes) => synth.message(bytes);
       hooks.midiRender = (left, right) => synth.render(left, right);
     } catch (error) {
@@ -115,6 +116,7 @@ async function runFrames(frames) {
     }
   }
   const machine = await loadMachine(await fetchBytes("intro.wasm"), hooks);
+  if (synth) synth.tune(machine.fmPitchCents());
   machine.configure({ frames, key, sound, midi: Boolean(hooks.midiRender) });
   const started = performance.now();
   machine.run();

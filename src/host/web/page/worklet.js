@@ -38,6 +38,7 @@ class IntroProcessor extends AudioWorkletProcessor {
         midiMessage: synth ? (bytes) => synth.message(bytes) : null,
         midiRender: synth ? (left, right) => synth.render(left, right) : null,
       });
+      if (synth) synth.tune(machine.fmPitchCents());
       machine.hasMidi = synth !== null;
       this.live = new LiveRun(machine);
       this.live.start();
