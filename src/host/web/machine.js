@@ -75,8 +75,18 @@ export async function loadMachine(wasm, hooks = {}) {
     environ_get() {
       return 0;
     },
+    // What the C++ side prints (the host's one-line messages) goes to the
+    // browser's console.
     fd_write(fd, iovs, count, written) {
-      new Uint32Array(memory(), written, 1)[0] = 0;
+      const vectors = new Uint32Array(memory(), iovs, 2 * count);
+      let text = "";
+      let total = 0;
+      for (let i = 0; i < count; ++i) {
+        text += utf8(bytes(vectors[2 * i], vectors[2 * i + 1]));
+        total += vectors[2 * i + 1];
+      }
+      if (text.trim()) console.warn(text.trimEnd());
+      new Uint32Array(memory(), written, 1)[0] = total;
       return 0;
     },
     fd_close() {

@@ -3,6 +3,7 @@
 // which never asks for them.
 #include "host/web/page_outputs.h"
 
+#include "host/capture/output_file.h"
 #include "host/core/outputs.h"
 
 namespace host {
@@ -77,5 +78,12 @@ std::unique_ptr<Output> make_video_output(const std::string&, const emulated::Ma
   error = "a web page records no video";
   return nullptr;
 }
+
+namespace capture {
+
+// Only a video's own sound track asks for one, and a page records no video.
+std::string temporary_name_beside(const std::string& path) { return path + ".part"; }
+
+}  // namespace capture
 
 }  // namespace host

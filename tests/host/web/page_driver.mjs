@@ -38,7 +38,8 @@ function saveDataUrl(url, file) {
 
 async function deterministic(page, base) {
   await page.goto(`${base}/index.html?${query}`);
-  await page.waitForSelector("body[data-frame]", { timeout: kLimitMs });
+  await page.waitForSelector("body[data-frame], body[data-failed]", { timeout: kLimitMs });
+  if (await page.evaluate(() => document.body.dataset.failed)) throw new Error("the page's run failed");
   const found = await page.evaluate(() => ({
     frame: document.body.dataset.frame,
     renderMs: Number(document.body.dataset.renderMs),

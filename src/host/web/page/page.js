@@ -256,8 +256,15 @@ async function runLive() {
 layout();
 const frames = Number.parseInt(params.get("frames") ?? "", 10);
 if (params.has("frames")) {
-  if (!(frames >= 1)) say("frames must be a whole number from 1 on");
-  else runFrames(frames).catch((error) => say(`The run failed: ${error.message}`));
+  if (!(frames >= 1)) {
+    say("frames must be a whole number from 1 on");
+    document.body.dataset.failed = "true";
+  }
+  else
+    runFrames(frames).catch((error) => {
+      say(`The run failed: ${error.message}`);
+      document.body.dataset.failed = "true";
+    });
 } else {
   runLive();
 }
