@@ -1,5 +1,6 @@
 #include "host/web/web_run.h"
 
+#include <ctime>
 #include <mutex>
 
 #include "frame/entry.h"
@@ -12,7 +13,16 @@ WebRun::WebRun(const RunConfig& config)
       machine_(std::make_unique<emulated::Machine>()),
       picture_(std::make_unique<emulated::Picture>()) {
   emulated::Machine& machine = *machine_;
-  machine.console = [](const std::string& text) { web_console(text.data(), text.size()); };
+  machine.host.console = [](const std::string& text) { web_console(text.data(), text.size()); };
+  machine.host.wall_clock = [] {
+    // The C library of a page without its JavaScript runtime knows no time
+    // zone: the clock shows UTC.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return emulated::ClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                               local.tm_sec};
+  };
 
   // The page's options: its one OPL core, its synthesizer or none, and in
   // the still and sound modes a screenshot and a WAV kept for its links.
@@ -28,7 +38,7 @@ WebRun::WebRun(const RunConfig& config)
   session_ = Session::open(options, machine, config.live ? SoundDrive::kAudioStream : SoundDrive::kMachineTime, error);
 
   // Frame k ends with the k-th look at the keyboard buffer.
-  machine.on_keyboard_poll = [this] {
+  machine.host.keyboard_poll = [this] {
     if (++polls_ != config_.frames || config_.live) return;
     if (config_.key)
       machine_->keyboard.press(emulated::kScanEscape, 0x1B);
@@ -36,9 +46,9 @@ WebRun::WebRun(const RunConfig& config)
       stopping_ = true;
   };
   if (config.live) {
-    machine.idle_handler = [this] { wait_live(); };
+    machine.host.idle = [this] { wait_live(); };
   } else {
-    machine.idle_handler = [this] {
+    machine.host.idle = [this] {
       if (stopping_) {
         frame_ended(true);
         stop_here();
@@ -46,7 +56,7 @@ WebRun::WebRun(const RunConfig& config)
       frame_ended(false);
       machine_->run_until_next_tick();
     };
-    machine.before_mode_set = [this](uint8_t) { frame_ended(true); };
+    machine.host.before_mode_set = [this](uint8_t) { frame_ended(true); };
   }
 }
 
