@@ -18,13 +18,13 @@ constexpr uint8_t kLowestNote = 13;  // C sharp of block 0
 // A note event: the chip's key-off at once, maybe an instrument, then pitch
 // and level into the shadow and the note to the MIDI device.
 uint16_t play_note(const uint8_t* song, uint16_t position, uint8_t event) {
-  const uint8_t channel = static_cast<uint8_t>(event >> 4);
-  const uint8_t instrument = static_cast<uint8_t>(event & 0x0F);
+  const uint8_t channel = note_channel(event);
+  const uint8_t instrument = note_instrument(event);
   opl_write(static_cast<uint8_t>(kOplKeyBlock + channel), 0);
   if (instrument != 0) opl_set_instrument(channel, static_cast<uint8_t>(instrument - 1));
 
   const uint8_t note_byte = song[position++];
-  const uint8_t note = static_cast<uint8_t>(note_byte & 0x7F);
+  const uint8_t note = static_cast<uint8_t>(note_byte & kNoteNumberMask);
   const uint8_t d = static_cast<uint8_t>(note - kLowestNote);
   const uint8_t block = static_cast<uint8_t>(d / 12);
   const uint16_t f_number = FNumberTable[d % 12];
@@ -47,17 +47,17 @@ void read_track(const uint8_t* song, TrackStateRecord& track) {
   uint16_t position = track.position;
   for (;;) {
     const uint8_t event = song[position++];
-    if (event <= kEventNoteLast) {
+    if (is_note_event(event)) {
       position = play_note(song, position, event);
-    } else if (event < kEventKeyOff + 0x10) {
+    } else if (is_key_off_event(event)) {
       // Channels 9 to 15 name registers whose key-on bit is never set.
       OplShadow[kOplKeyBlock + (event & 0x0F)] &= static_cast<uint8_t>(~kOplKeyOn);
-    } else if ((event & 0xF0) == kEventShortDelay) {
-      track.countdown = static_cast<uint16_t>(((event & 0x0F) + 1) * kTicksPerDelayUnit);
+    } else if (is_short_delay(event)) {
+      track.countdown = short_delay_ticks(event);
       break;
-    } else if ((event & 0xF0) == kEventLongDelay) {
+    } else if (is_long_delay(event)) {
       const uint8_t low = song[position++];
-      track.countdown = static_cast<uint16_t>(((event & 0x0F) * 256 + low + 1) * kTicksPerDelayUnit);
+      track.countdown = long_delay_ticks(event, low);
       break;
     } else {
       position = track.loop_position;

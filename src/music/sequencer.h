@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "data/song.h"
+#include "data/song_format.h"
 
 struct TrackStateRecord {
   uint16_t countdown;      // ticks until the track reads its next events
@@ -16,14 +17,6 @@ extern TrackStateRecord TrackState[kTrackCount];
 // OPL2 F-numbers of one octave, from C sharp up to C: entry k serves the
 // note numbers n with (n - 13) mod 12 = k.
 inline constexpr uint16_t FNumberTable[12] = {363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647, 686};
-
-// Event bytes.
-inline constexpr uint8_t kEventNoteLast = 0x8F;
-inline constexpr uint8_t kEventKeyOff = 0x90;
-inline constexpr uint8_t kEventShortDelay = 0xD0;
-inline constexpr uint8_t kEventLongDelay = 0xE0;
-inline constexpr uint8_t kNoteHasVelocity = 0x80;
-inline constexpr uint8_t kTicksPerDelayUnit = 5;
 
 // One step of the sequencer over SongData, run by the timer interrupt.
 void music_tick();

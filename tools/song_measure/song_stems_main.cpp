@@ -34,14 +34,14 @@ using song_measure::SongRecording;
 // The lead (track 0) plays on these channels, on both devices.
 constexpr unsigned kLeadChannels[] = {6, 7};
 constexpr uint64_t kTickCycles = kFrameClockDivisor;
-constexpr uint64_t kNearKeyOn = host::sound::kMachineHz * 2 / 1000;
+constexpr uint64_t kNearKeyOn = emulated::kPitHz * 2 / 1000;
 
 struct Paths {
   std::string out;
   std::string score = SONG_SCORE_PATH;
 };
 
-double seconds(uint64_t time) { return double(time) / double(host::sound::kMachineHz); }
+double seconds(uint64_t time) { return double(time) / double(emulated::kPitHz); }
 
 bool write_wav(const std::string& path, const std::vector<int16_t>& stereo) {
   std::string error;
@@ -93,7 +93,7 @@ void report_clicks(const char* label, const std::vector<int16_t>& stereo, const 
       if (write.time + kNearKeyOn < time || write.time > time + kNearKeyOn) continue;
       char buffer[48];
       std::snprintf(buffer, sizeof buffer, " ch%d %+.1fms", write.reg - 0xB0,
-                    (double(write.time) - double(time)) * 1000.0 / double(host::sound::kMachineHz));
+                    (double(write.time) - double(time)) * 1000.0 / double(emulated::kPitHz));
       near += buffer;
     }
     char buffer[200];
@@ -101,7 +101,7 @@ void report_clicks(const char* label, const std::vector<int16_t>& stereo, const 
                   seconds(time), click.step, click.times_local, near.empty() ? " none" : near.c_str());
     list += buffer;
   }
-  const double minutes = double(map.score.length * kTickCycles) / double(host::sound::kMachineHz) / 60.0;
+  const double minutes = double(map.score.length * kTickCycles) / double(emulated::kPitHz) / 60.0;
   std::printf("clicks %-4s %3zu in the period, %.2f a minute\n%s", label, in_period, double(in_period) / minutes,
               list.c_str());
 }

@@ -3,11 +3,12 @@
 #include <array>
 #include <optional>
 
+#include "data/instruments.h"
+
 namespace song {
 
 namespace {
 
-constexpr std::array<uint8_t, 4> kGmProgram = {12, 117, 0, 32};  // instruments 1..4
 constexpr uint16_t kTicksPerQuarter = 40;
 constexpr uint32_t kMicrosecondsPerQuarter = 800000;
 
@@ -45,7 +46,7 @@ std::vector<uint8_t> midi_file(const std::vector<PlayedNote>& notes, uint32_t en
              static_cast<uint8_t>(kMicrosecondsPerQuarter >> 8), static_cast<uint8_t>(kMicrosecondsPerQuarter)});
   for (uint8_t channel = 0; channel < kStartupChannels; ++channel) {
     track.at(0);
-    track.put({static_cast<uint8_t>(0xC0 | channel), kGmProgram[channel]});
+    track.put({static_cast<uint8_t>(0xC0 | channel), GmProgramTable[channel]});
   }
   std::array<std::optional<uint8_t>, 16> sounding;
   for (const PlayedNote& note : notes) {
@@ -54,9 +55,9 @@ std::vector<uint8_t> midi_file(const std::vector<PlayedNote>& notes, uint32_t en
       track.at(note.tick);
       track.put({static_cast<uint8_t>(0x80 | channel), *sounding[channel], 0});
     }
-    if (note.instrument >= 1 && note.instrument <= kGmProgram.size()) {
+    if (note.instrument >= 1 && note.instrument <= kInstrumentCount) {
       track.at(note.tick);
-      track.put({static_cast<uint8_t>(0xC0 | channel), kGmProgram[note.instrument - 1u]});
+      track.put({static_cast<uint8_t>(0xC0 | channel), GmProgramTable[note.instrument - 1u]});
     }
     track.at(note.tick);
     track.put({static_cast<uint8_t>(0x90 | channel), note.note, 127});

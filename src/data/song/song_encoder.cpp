@@ -4,14 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "data/song_format.h"
 #include "pack_output.h"
 
 namespace song {
 
 namespace {
-
-constexpr uint32_t kDelayUnit = 5;
-constexpr uint32_t kLongestShortDelay = 80;
 
 std::string list_ticks(const std::vector<uint32_t>& values) {
   std::string text;
@@ -63,7 +61,7 @@ class Encoder {
     loop.kind = TrackEvent::Kind::loop;
     loop.tick = score_.length;
     loop.bar = bar;
-    add(loop, {kLoopEvent});
+    add(loop, {kEventLoop});
     return std::move(out_);
   }
 
@@ -87,7 +85,7 @@ class Encoder {
     }
     const auto head = static_cast<uint8_t>(event.channel << 4 | event.instrument);
     if (event.velocity) {
-      add(event, {head, static_cast<uint8_t>(event.note | 0x80), kFirstVelocity});
+      add(event, {head, static_cast<uint8_t>(event.note | kNoteHasVelocity), kFirstVelocity});
     } else {
       add(event, {head, event.note});
     }
@@ -108,15 +106,15 @@ class Encoder {
       event.ticks = ticks;
       event.tick = tick;
       event.bar = bar;
-      const uint32_t units = ticks / kDelayUnit - 1;
+      const uint32_t units = ticks / kTicksPerDelayUnit - 1;
       const bool listed_short = std::find(rule_.short_delays.begin(), rule_.short_delays.end(), ticks) !=
                                 rule_.short_delays.end();
-      if (listed_short && ticks <= kLongestShortDelay) {
+      if (listed_short && ticks <= kLongestShortDelayTicks) {
         event.kind = TrackEvent::Kind::short_delay;
-        add(event, {static_cast<uint8_t>(0xD0 | units)});
+        add(event, {static_cast<uint8_t>(kEventShortDelay | units)});
       } else {
         event.kind = TrackEvent::Kind::long_delay;
-        add(event, {static_cast<uint8_t>(0xE0 | (units >> 8)), static_cast<uint8_t>(units & 0xFF)});
+        add(event, {static_cast<uint8_t>(kEventLongDelay | (units >> 8)), static_cast<uint8_t>(units & 0xFF)});
       }
       tick += ticks;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/song_format.h"
+
 namespace song {
 
 namespace {
@@ -13,21 +15,20 @@ void play_track(const std::vector<uint8_t>& bytes, size_t start, size_t end, uin
   bool delayed_since_loop = false;
   while (now < ticks && at < end) {
     const uint8_t event = bytes[at];
-    if (event <= 0x8F) {
+    if (is_note_event(event)) {
       if (at + 1 >= end) return;
       const uint8_t note = bytes[at + 1];
-      out.push_back({now, static_cast<uint8_t>(event >> 4), static_cast<uint8_t>(event & 0x0F),
-                     static_cast<uint8_t>(note & 0x7F)});
-      at += (note & 0x80) ? 3 : 2;
-    } else if (event <= 0x9F) {
+      out.push_back({now, note_channel(event), note_instrument(event), static_cast<uint8_t>(note & kNoteNumberMask)});
+      at += (note & kNoteHasVelocity) ? 3 : 2;
+    } else if (is_key_off_event(event)) {
       ++at;
-    } else if (event >= 0xD0 && event <= 0xDF) {
-      now += ((event & 0x0Fu) + 1) * 5;
+    } else if (is_short_delay(event)) {
+      now += short_delay_ticks(event);
       delayed_since_loop = true;
       ++at;
-    } else if (event >= 0xE0 && event <= 0xEF) {
+    } else if (is_long_delay(event)) {
       if (at + 1 >= end) return;
-      now += ((event & 0x0Fu) * 256 + bytes[at + 1] + 1) * 5;
+      now += long_delay_ticks(event, bytes[at + 1]);
       delayed_since_loop = true;
       at += 2;
     } else {

@@ -37,8 +37,8 @@ struct SongRules {
   uint32_t length = 0;  // ticks that every track's delays add up to
 };
 
+// The velocity byte of a voice's first note.
 constexpr uint8_t kFirstVelocity = 254;
-constexpr uint8_t kLoopEvent = 0xFF;
 
 const SongRules& stormharbour_rules();
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/capture/whole_file.h"
-#include "host/sound/sample_clock.h"
+#include "pc/emulated/timer.h"
 
 namespace host::capture {
 
@@ -15,7 +15,7 @@ constexpr uint8_t kInterleaved = 0;
 constexpr uint8_t kNoCompression = 0;
 constexpr size_t kShortDelayMs = 256;  // a short delay holds 1 to 256 ms
 
-uint64_t ms_of(uint64_t time) { return (time * 1000 + host::sound::kMachineHz / 2) / host::sound::kMachineHz; }
+uint64_t ms_of(uint64_t time) { return (time * 1000 + emulated::kPitHz / 2) / emulated::kPitHz; }
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/capture/whole_file.h"
-#include "host/sound/sample_clock.h"
+#include "pc/emulated/timer.h"
 
 namespace host::capture {
 
@@ -33,7 +33,7 @@ MidiFileWriter::MidiFileWriter(uint32_t clocks_per_tick)
 
 uint32_t MidiFileWriter::tempo() const {
   const uint64_t numerator = uint64_t{kDivision} * clocks_per_tick_ * 1000000;
-  return static_cast<uint32_t>((numerator + sound::kMachineHz / 2) / sound::kMachineHz);
+  return static_cast<uint32_t>((numerator + emulated::kPitHz / 2) / emulated::kPitHz);
 }
 
 uint64_t MidiFileWriter::tick_of(uint64_t time) const { return (time + clocks_per_tick_ / 2) / clocks_per_tick_; }

@@ -1,25 +1,14 @@
 #include "host/capture/video_writer.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <poll.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string_view>
-#include <thread>
 
-#include "host/core/stop_signals.h"
-
-extern char** environ;
+#include "host/capture/child_process.h"
 
 namespace host::capture {
 
@@ -34,214 +23,12 @@ constexpr long kFramesPerSecond = 50;
 // ffmpeg reads the frames from this descriptor, the GIF's palette from the next.
 constexpr int kFramesFd = 3;
 constexpr int kPaletteFd = 4;
-// ffmpeg's time to end once its input has ended...
+// ffmpeg's time to end once its input has ended.
 constexpr auto kEndLimit = std::chrono::seconds(5);
-// ...and to take a frame or end once a stop signal has come.
-constexpr auto kStopLimit = std::chrono::seconds(2);
-constexpr auto kPollStep = std::chrono::milliseconds(20);
-
-using Clock = std::chrono::steady_clock;
 
 // A name ffmpeg takes for a local file and nothing else: no option, no
 // protocol, whatever the name looks like.
 std::string file_url(const std::string& path) { return "file:" + path; }
-
-// Watches for a stop signal that comes after it was made, and tells when
-// kStopLimit has passed since.
-class StopWatch {
- public:
-  StopWatch() : seen_(stop_signals_seen()) {}
-  bool over() {
-    if (!since_ && stop_signals_seen() != seen_) since_ = Clock::now();
-    return since_ && Clock::now() - *since_ > kStopLimit;
-  }
-  void restart() {
-    seen_ = stop_signals_seen();
-    since_.reset();
-  }
-
- private:
-  int seen_;
-  std::optional<Clock::time_point> since_;
-};
-
-std::string find_on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + program;
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    start = end + 1;
-  }
-  return "";
-}
-
-// A close-on-exec descriptor numbered above the ones the child gets, so the
-// child's dup2 onto 3 and 4 never meets its own source.
-int high_descriptor(int fd) {
-  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
-  close(fd);
-  return moved;
-}
-
-struct Pipe {
-  int read = -1;
-  int write = -1;
-  bool make() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    read = high_descriptor(fds[0]);
-    write = high_descriptor(fds[1]);
-    return read >= 0 && write >= 0;
-  }
-  void close_read() {
-    if (read >= 0) close(read);
-    read = -1;
-  }
-  void close_write() {
-    if (write >= 0) close(write);
-    write = -1;
-  }
-};
-
-// Starts ffmpeg with `args`, without a shell: standard input and output on
-// /dev/null, messages into `messages`, and the given pipes' read ends as
-// descriptors 3 and 4. It gets its own process group, so a Ctrl+C at the
-// terminal reaches only this program, which ends the run and then the
-// recording properly.
-pid_t spawn(const std::string& program, const std::vector<std::string>& args, std::FILE* messages, int frames_fd,
-            int palette_fd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fileno(messages), 2);
-  if (frames_fd >= 0) posix_spawn_file_actions_adddup2(&actions, frames_fd, kFramesFd);
-  if (palette_fd >= 0) posix_spawn_file_actions_adddup2(&actions, palette_fd, kPaletteFd);
-  // Nothing else of this program's (its own captures' files) reaches ffmpeg.
-  posix_spawn_file_actions_addclosefrom_np(&actions, kPaletteFd + 1);
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGHUP);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  return result == 0 ? pid : -1;
-}
-
-// Ends a child and everything it started: it has its own process group.
-void stop_child(pid_t pid) {
-  kill(-pid, SIGKILL);
-  kill(pid, SIGKILL);
-  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-  }
-}
-
-// The exit status of `pid` as a message: empty when it succeeded. A child
-// still there after `limit` (if any) or kStopLimit after a stop signal is
-// ended, and that is the message.
-std::string wait_status(pid_t pid, std::optional<Clock::duration> limit) {
-  const auto start = Clock::now();
-  StopWatch stop;
-  int status = 0;
-  for (;;) {
-    const pid_t ended = waitpid(pid, &status, WNOHANG);
-    if (ended == pid) break;
-    if (ended < 0 && errno != EINTR) return std::string("lost ffmpeg: ") + std::strerror(errno);
-    if (limit && Clock::now() - start > *limit) {
-      stop_child(pid);
-      return "ffmpeg did not end within " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(*limit).count()) +
-             " s of the end of the run, and was stopped";
-    }
-    if (stop.over()) {
-      stop_child(pid);
-      return "ffmpeg did not end after the stop signal, and was stopped";
-    }
-    std::this_thread::sleep_for(kPollStep);
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  if (WIFEXITED(status)) return "ffmpeg failed with exit code " + std::to_string(WEXITSTATUS(status));
-  return "ffmpeg was stopped by signal " + std::to_string(WTERMSIG(status));
-}
-
-// The last line ffmpeg wrote, which names the trouble.
-std::string last_message(std::FILE* messages) {
-  std::string text;
-  std::fflush(messages);
-  std::rewind(messages);
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, messages)) > 0) text.append(buffer, n);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  const size_t line = text.find_last_of("\r\n");
-  return line == std::string::npos ? text : text.substr(line + 1);
-}
-
-// Writes all of `size` bytes to a non-blocking pipe. A reader that has gone
-// away gives EPIPE here rather than a SIGPIPE that would end the program; one
-// that takes nothing for kStopLimit after a stop signal gives ETIMEDOUT.
-bool write_all(int fd, const uint8_t* data, size_t size) {
-  sigset_t pipe_signal, old_mask;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
-  StopWatch stop;
-  bool ok = true;
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written > 0) {
-      data += written;
-      size -= static_cast<size_t>(written);
-      stop.restart();
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == EAGAIN) {
-      if (stop.over()) {
-        errno = ETIMEDOUT;
-        ok = false;
-        break;
-      }
-      pollfd wait{fd, POLLOUT, 0};
-      poll(&wait, 1, static_cast<int>(kPollStep.count()));
-      continue;
-    }
-    ok = false;
-    break;
-  }
-  if (!ok && errno == EPIPE) {
-    const timespec no_wait{};
-    sigtimedwait(&pipe_signal, nullptr, &no_wait);
-  }
-  const int saved = errno;
-  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-  errno = saved;
-  return ok;
-}
 
 const std::vector<std::string> kQuiet = {"-nostdin", "-hide_banner", "-nostats", "-loglevel", "error", "-y"};
 
@@ -345,7 +132,7 @@ void VideoWriter::start(const emulated::Picture& first) {
            std::vector<std::string>{"-c:v", "libx264rgb", "-qp", "0", "-preset", "veryfast", "-f", "matroska",
                                     file_url(picture_->temporary())};
   }
-  encoder_ = spawn(ffmpeg_, args, encoder_messages_, frames.read, gif_ ? palette.read : -1);
+  encoder_ = spawn(ffmpeg_, args, encoder_messages_, {{frames.read, kFramesFd}, {gif_ ? palette.read : -1, kPaletteFd}});
   frames.close_read();
   palette.close_read();
   if (encoder_ < 0) {
@@ -393,7 +180,7 @@ std::string VideoWriter::wait_for_encoder() {
   if (pipe_ >= 0) close(pipe_);
   pipe_ = -1;
   if (encoder_ < 0) return "";
-  const std::string status = wait_status(encoder_, kEndLimit);
+  const std::string status = wait_status(encoder_, "ffmpeg", kEndLimit);
   encoder_ = -1;
   if (status.empty()) return "";
   const std::string message = last_message(encoder_messages_);
@@ -417,10 +204,10 @@ std::string VideoWriter::add_sound(const std::string& wav_path) {
   std::rewind(encoder_messages_);
   if (ftruncate(fileno(encoder_messages_), 0) != 0)
     return std::string("cannot reuse a temporary file: ") + std::strerror(errno);
-  const pid_t muxer = spawn(ffmpeg_, args, encoder_messages_, -1, -1);
+  const pid_t muxer = spawn(ffmpeg_, args, encoder_messages_, {});
   if (muxer < 0) return "cannot start " + ffmpeg_ + ": " + std::strerror(errno);
   // Adding the sound takes as long as it takes, unless a stop signal comes.
-  const std::string status = wait_status(muxer, std::nullopt);
+  const std::string status = wait_status(muxer, "ffmpeg", std::nullopt);
   if (status.empty()) return "";
   const std::string message = last_message(encoder_messages_);
   return message.empty() ? status : status + ": " + message;

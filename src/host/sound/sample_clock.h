@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
+#include "pc/emulated/timer.h"
+
 namespace host::sound {
 
-inline constexpr uint64_t kMachineHz = 1193182;
-
 // The sample that is playing at machine time `time`.
-constexpr uint64_t sample_at(uint64_t time, uint32_t rate) { return time * rate / kMachineHz; }
+constexpr uint64_t sample_at(uint64_t time, uint32_t rate) { return time * rate / emulated::kPitHz; }
 
 // The first machine time that falls into sample `sample`.
 constexpr uint64_t first_time_of(uint64_t sample, uint32_t rate) {
-  return (sample * kMachineHz + rate - 1) / rate;
+  return (sample * emulated::kPitHz + rate - 1) / rate;
 }
 
 }  // namespace host::sound
