@@ -1,45 +1,56 @@
 #!/usr/bin/env bash
 # Finds the lowest DOSBox "cycles=fixed N" at which the intro still runs one
-# frame per tick with all 2000 grains in play, using the DOS test build
-# RATE.COM: it counts the ticks that frames 2000 to 2500 take (500 when every
-# frame ends within its tick) and writes "2000 2500 TICKS" to RATE.TXT.
+# frame per tick through its heaviest stretch, using the DOS test build
+# RATE.COM: it counts the ticks that each of its 500-frame windows takes
+# (frames 2000-2500, 2500-3000, 3000-3500, 4000-4500 and 6000-6500, all 2000
+# grains in play; 500 ticks when every frame ends within its tick) and
+# writes "A B TICKS" for each to RATE.TXT. A speed keeps up when every
+# window took 500 ticks.
 #
 # Usage: tools/dos/measure_cycles.sh BUILD_DIR [LOW HIGH [STEP]]
-#   LOW must be too slow and HIGH fast enough (default 5000 and 60000); the
-#   search stops when they are STEP apart (default 250). Each round runs
-#   several DOSBox sessions side by side; each takes a minute or more.
+#   LOW must be too slow and HIGH fast enough (default 3000 and 30000); the
+#   search stops when they are STEP apart (default 100). Each round runs
+#   several DOSBox sessions side by side (PROBES, default up to 8); each
+#   runs in real time, a little over 2 minutes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: $0 BUILD_DIR [LOW HIGH [STEP]]}
-low=${2:-5000}
-high=${3:-60000}
-step=${4:-250}
+low=${2:-3000}
+high=${3:-30000}
+step=${4:-100}
 probes=${PROBES:-$(( $(nproc) > 8 ? 8 : $(nproc) ))}
 program="$build/dos/RATE.COM"
 [ -f "$program" ] || { echo "measure_cycles.sh: no $program (build with the tests on)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Prints the ticks that frames 2000 to 2500 took at `cycles`, or "none".
-ticks_at() {
+# Writes the windows' "A B TICKS" lines at `cycles` to $work/N.rate, or fails.
+measure() {
   local cycles=$1 folder="$work/$1"
-  if "$here/dosbox_run.sh" --timeout 900 --cycles "fixed $cycles" "$folder" "$program" > "$folder.log" 2>&1 &&
-     [ -f "$folder/RATE.TXT" ]; then
-    tr -d '\r' < "$folder/RATE.TXT" | awk '{print $3}'
-  else
-    echo none
-  fi
+  "$here/dosbox_run.sh" --timeout 1200 --cycles "fixed $cycles" "$folder" "$program" > "$folder.log" 2>&1 &&
+    [ -s "$folder/RATE.TXT" ] && tr -d '\r' < "$folder/RATE.TXT" > "$work/$cycles.rate"
 }
 
-keeps_up() { [ "$1" = 500 ]; }
+keeps_up() { awk '$3 != 500 { slow = 1 } END { exit slow }' "$work/$1.rate"; }
 
-for bound in "$low" "$high"; do
-  ticks=$(ticks_at "$bound")
-  [ "$ticks" != none ] || { echo "measure_cycles.sh: the run at cycles=fixed $bound failed" >&2; cat "$work/$bound.log" >&2; exit 1; }
-  echo "cycles=fixed $bound: frames 2000-2500 took $ticks ticks"
-  if [ "$bound" = "$low" ] && keeps_up "$ticks"; then echo "LOW $low already keeps up" >&2; exit 1; fi
-  if [ "$bound" = "$high" ] && ! keeps_up "$ticks"; then echo "HIGH $high does not keep up" >&2; exit 1; fi
-done
+report() {  # report CYCLES: one line with every window
+  awk -v c="$1" '{ line = line sprintf("  %d-%d: %d", $1, $2, $3) } END { printf "cycles=fixed %d:%s ticks\n", c, line }' "$work/$1.rate"
+}
+
+failed() {
+  echo "measure_cycles.sh: the run at cycles=fixed $1 failed:" >&2
+  cat "$work/$1.log" >&2
+  exit 1
+}
+
+measure "$low" & low_job=$!
+measure "$high" & high_job=$!
+wait "$low_job" || failed "$low"
+wait "$high_job" || failed "$high"
+report "$low"
+report "$high"
+if keeps_up "$low"; then echo "LOW $low already keeps up" >&2; exit 1; fi
+if ! keeps_up "$high"; then echo "HIGH $high does not keep up" >&2; exit 1; fi
 
 while [ $((high - low)) -gt "$step" ]; do
   gap=$(( (high - low) / (probes + 1) ))
@@ -49,17 +60,12 @@ while [ $((high - low)) -gt "$step" ]; do
     cycles=$((low + k * gap))
     [ "$cycles" -lt "$high" ] && candidates+=("$cycles")
   done
-  for cycles in "${candidates[@]}"; do ticks_at "$cycles" > "$work/$cycles.ticks" & done
-  wait
+  jobs_started=()
+  for cycles in "${candidates[@]}"; do measure "$cycles" & jobs_started+=($!); done
+  for k in "${!candidates[@]}"; do wait "${jobs_started[$k]}" || failed "${candidates[$k]}"; done
   for cycles in "${candidates[@]}"; do
-    ticks=$(cat "$work/$cycles.ticks")
-    if [ "$ticks" = none ]; then
-      echo "measure_cycles.sh: the run at cycles=fixed $cycles failed:" >&2
-      cat "$work/$cycles.log" >&2
-      exit 1
-    fi
-    echo "cycles=fixed $cycles: frames 2000-2500 took $ticks ticks"
-    if keeps_up "$ticks"; then
+    report "$cycles"
+    if keeps_up "$cycles"; then
       [ "$cycles" -lt "$high" ] && high=$cycles
     else
       [ "$cycles" -gt "$low" ] && low=$cycles
@@ -69,4 +75,6 @@ while [ $((high - low)) -gt "$step" ]; do
   # fastest failure as the floor, so the answer is never too low.
   [ "$low" -lt "$high" ] || { echo "measure_cycles.sh: results not monotonic" >&2; exit 1; }
 done
-echo "lowest cycles=fixed that keeps one frame per tick: $high (fails at $low)"
+worst=$(sort -k3,3nr "$work/$low.rate" | head -1 | awk '{ print $1 "-" $2 ", took " $3 }')
+echo "lowest cycles=fixed that keeps one frame per tick in every window: $high"
+echo "at $low the worst window, frames $worst ticks for 500 frames"

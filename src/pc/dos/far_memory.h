@@ -38,16 +38,27 @@ inline void far_write_word(uint16_t segment, uint16_t offset, uint16_t value) {
                : "memory");
 }
 
+#if !defined(PC_DOS_COUNT)
 inline uint16_t code_segment() {
   uint16_t segment;
   asm("movw %%cs, %w0" : "=r"(segment));
   return segment;
 }
+constexpr uint16_t kVideoSegment = 0xA000;
+#else
+// The instruction-counting build (tools/dos/count_instructions.sh) runs
+// this code as a 32-bit Linux program, where both areas are segments of its
+// local descriptor table; each value takes the same one instruction.
+inline uint16_t code_segment() {
+  uint16_t segment;
+  asm("movw $0x000F, %w0" : "=r"(segment));
+  return segment;
+}
+constexpr uint16_t kVideoSegment = 0xA007;
+#endif
 
 // The collision map's segment: 64 KB above the program's.
 inline uint16_t work_segment() { return static_cast<uint16_t>(code_segment() + 0x1000); }
-
-constexpr uint16_t kVideoSegment = 0xA000;
 constexpr uint16_t kBiosDataSegment = 0x0040;
 
 }  // namespace pc::dos

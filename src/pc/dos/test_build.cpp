@@ -2,7 +2,7 @@
 // between two frames, where the intro's own state is complete.
 #include "pc/dos/test_build.h"
 
-#if defined(PC_DOS_DUMP_FRAME) || defined(PC_DOS_RATE_FROM)
+#if defined(PC_DOS_DUMP_FRAME) || defined(PC_DOS_RATE_FIRST_FRAMES)
 
 #include <stdint.h>
 
@@ -43,19 +43,26 @@ void dump_memory() {
 
 #else
 
-uint32_t TicksAtFrom = 0;
+constexpr uint32_t kRateFirstFrames[] = {PC_DOS_RATE_FIRST_FRAMES};
+constexpr int kRateWindows = sizeof kRateFirstFrames / sizeof kRateFirstFrames[0];
+constexpr uint32_t kRateFrames = PC_DOS_RATE_FRAMES;
+int RateWindow = 0;
+uint32_t TicksAtFirst = 0;
+uint32_t RateTicks[kRateWindows] = {};
 
-// "A B T": frames A to B took T ticks.
-void write_rate(uint32_t ticks) {
-  char text[40];
+// A line "A B T" for each window: frames A to B took T ticks.
+void write_rates() {
+  char text[kRateWindows * 36];
   char* end = text;
-  end = append_decimal(end, PC_DOS_RATE_FROM);
-  *end++ = ' ';
-  end = append_decimal(end, PC_DOS_RATE_TO);
-  *end++ = ' ';
-  end = append_decimal(end, ticks);
-  *end++ = '\r';
-  *end++ = '\n';
+  for (int k = 0; k < kRateWindows; ++k) {
+    end = append_decimal(end, kRateFirstFrames[k]);
+    *end++ = ' ';
+    end = append_decimal(end, kRateFirstFrames[k] + kRateFrames);
+    *end++ = ' ';
+    end = append_decimal(end, RateTicks[k]);
+    *end++ = '\r';
+    *end++ = '\n';
+  }
   const uint16_t file = file_create("RATE.TXT");
   file_write(file, text, static_cast<uint16_t>(end - text));
   file_close(file);
@@ -73,9 +80,17 @@ void on_keyboard_poll() {
   if (KeyboardPolls != PC_DOS_DUMP_FRAME) return;
   dump_memory();
 #else
-  if (KeyboardPolls == PC_DOS_RATE_FROM) TicksAtFrom = TicksSeen;
-  if (KeyboardPolls != PC_DOS_RATE_TO) return;
-  write_rate(TicksSeen - TicksAtFrom);
+  if (RateWindow == kRateWindows) return;
+  // A window may start at the frame where the one before it ends.
+  if (KeyboardPolls == kRateFirstFrames[RateWindow] + kRateFrames) {
+    RateTicks[RateWindow] = TicksSeen - TicksAtFirst;
+    ++RateWindow;
+  }
+  if (RateWindow != kRateWindows) {
+    if (KeyboardPolls == kRateFirstFrames[RateWindow]) TicksAtFirst = TicksSeen;
+    return;
+  }
+  write_rates();
 #endif
   press_key();
 }
