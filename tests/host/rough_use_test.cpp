@@ -419,8 +419,11 @@ const Case kCases[] = {
      }},
     {"DisplayThatLeadsNowhereIsOneLine", false,
      [](Folder& folder) {
+       // The display's own libraries (D-Bus, the GL driver) keep allocations
+       // to the end; under AddressSanitizer their leak report is not ours.
+       const std::string no_leak_check = "ASAN_OPTIONS=detect_leaks=0";
        const Outcome r = run(folder, {{"--no-sound"},
-                                      {"DISPLAY=" + empty_display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                                      {"DISPLAY=" + empty_display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", no_leak_check},
                                       Stream::File,
                                       Stream::File,
                                       {},
@@ -432,7 +435,7 @@ const Case kCases[] = {
        EXPECT_TRUE(contains(r.err, "no display") && contains(r.err, "--headless")) << r.err;
        // Asked for by name, the offscreen driver is taken.
        const Outcome asked = run(folder, {{"--no-sound"},
-                                          {"DISPLAY=" + empty_display(), "SDL_VIDEODRIVER=offscreen"},
+                                          {"DISPLAY=" + empty_display(), "SDL_VIDEODRIVER=offscreen", no_leak_check},
                                           Stream::File,
                                           Stream::File,
                                           signal_after(SIGTERM, 1500ms),
