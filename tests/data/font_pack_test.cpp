@@ -265,7 +265,11 @@ const BadCase kBadCases[] = {
      [](Fixture& f) { f.glyph('F').pop_back(); return f.text(); },
      {"glyph F", "23 rows, expected 24"}},
     {"a row too many",
-     [](Fixture& f) { f.glyph('/').push_back(std::string(21, '.')); return f.text(); },
+     [](Fixture& f) {
+       auto& rows = f.glyph('/');
+       rows.insert(rows.end(), rows.back());
+       return f.text();
+     },
      {"glyph /", "25 rows, expected 24"}},
     {"a glyph missing",
      [](Fixture& f) {
