@@ -6,29 +6,15 @@
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR QUERY        (QUERY: frames=N...)
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live
 import fs from "node:fs";
-import http from "node:http";
 import { createRequire } from "node:module";
 import path from "node:path";
+
+import { serveFolder } from "../../../tools/web/static_server.mjs";
 
 const [siteArgument, npmDir, out, query] = process.argv.slice(2);
 const site = path.resolve(siteArgument);
 const puppeteer = createRequire(path.join(path.resolve(npmDir), "noop.js"))("puppeteer-core");
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
 const kLimitMs = Number(process.env.PAGE_DRIVER_LIMIT_MS || 120000);
-
-function serve() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 function saveDataUrl(url, file) {
   if (!url || !url.startsWith("data:")) return false;
@@ -97,7 +83,7 @@ async function live(page, base) {
   return { ...before, pictureFrame: offered.frame, endedByShift, missingGlyphs, canvasHidden: await page.evaluate(() => document.getElementById("screen").hidden) };
 }
 
-const server = await serve();
+const server = await serveFolder(site);
 const args = ["--headless=new", "--mute-audio", "--no-first-run", "--disable-gpu"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", args, timeout: 30000 });
