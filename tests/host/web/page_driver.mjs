@@ -5,6 +5,8 @@
 //
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR QUERY        (QUERY: frames=N...)
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live
+// With PAGE_DRIVER_SCREENSHOT=F.png a deterministic run also saves the
+// whole page as the browser showed it (the README's picture).
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
@@ -23,6 +25,8 @@ function saveDataUrl(url, file) {
 }
 
 async function deterministic(page, base) {
+  const screenshot = process.env.PAGE_DRIVER_SCREENSHOT;
+  if (screenshot) await page.setViewport({ width: 1300, height: 1000 });
   await page.goto(`${base}/index.html?${query}`);
   await page.waitForSelector("body[data-frame], body[data-failed]", { timeout: kLimitMs });
   if (await page.evaluate(() => document.body.dataset.failed)) throw new Error("the page's run failed");
@@ -39,6 +43,7 @@ async function deterministic(page, base) {
   saveDataUrl(found.picture, "picture.png");
   saveDataUrl(found.sound, "sound.wav");
   if (found.textShown) fs.writeFileSync(path.join(out, "closing.txt"), found.text);
+  if (screenshot) await page.screenshot({ path: screenshot });
   return {
     frame: found.frame,
     renderMs: found.renderMs,
