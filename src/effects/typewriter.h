@@ -17,7 +17,5 @@ extern WriterStateRecord WriterState;
 
 // One step: a glyph column, the start of a wait, or one unit of a wait.
 void writer_step();
-// The next column of the current glyph at the cursor, then writer_advance.
-void draw_glyph_column();
 // The cursor one pixel to the right, running on into the next row.
 void writer_advance();

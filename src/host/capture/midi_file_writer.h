@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/capture/smf.h"
 #include "host/sound/midi_decoder.h"
 
 namespace host::capture {
@@ -37,13 +38,11 @@ class MidiFileWriter {
  private:
   uint64_t tick_of(uint64_t time) const;
   void event(std::span<const uint8_t> message);
-  void put_event(std::span<const uint8_t> bytes);
 
   uint32_t clocks_per_tick_;
   host::sound::MidiDecoder decoder_;
   uint64_t now_ = 0;        // machine time of the byte being decoded
-  uint64_t last_tick_ = 0;  // file tick of the last event written
-  std::vector<uint8_t> track_;
+  smf::Track track_;
   std::array<std::bitset<128>, 16> sounding_{};
 };
 
