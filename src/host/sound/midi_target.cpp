@@ -37,12 +37,4 @@ constexpr MidiTargetKind kMidiTargets[] = {
 
 std::span<const MidiTargetKind> midi_targets() { return kMidiTargets; }
 
-const MidiTargetKind* find_midi_target(std::string_view target) {
-  for (const MidiTargetKind& kind : kMidiTargets)
-    if (!kind.takes && target == kind.name) return &kind;
-  for (const MidiTargetKind& kind : kMidiTargets)
-    if (kind.takes && kind.takes(target)) return &kind;
-  return nullptr;
-}
-
 }  // namespace host::sound

@@ -31,10 +31,17 @@ struct MidiTargetKind {
   bool (*takes)(std::string_view target);
 };
 
-// The targets; the first is the default.
+// The targets the build has; the first is the default.
 std::span<const MidiTargetKind> midi_targets();
 
-// The target --midi `target` names, or nullptr.
-const MidiTargetKind* find_midi_target(std::string_view target);
+// The target --midi `target` names, or nullptr: a kind by its name, or else
+// the first kind that takes it.
+inline const MidiTargetKind* find_midi_target(std::string_view target) {
+  for (const MidiTargetKind& kind : midi_targets())
+    if (!kind.takes && target == kind.name) return &kind;
+  for (const MidiTargetKind& kind : midi_targets())
+    if (kind.takes && kind.takes(target)) return &kind;
+  return nullptr;
+}
 
 }  // namespace host::sound

@@ -52,10 +52,4 @@ constexpr OplCoreKind kOplCores[] = {
 
 std::span<const OplCoreKind> opl_cores() { return kOplCores; }
 
-const OplCoreKind* find_opl_core(std::string_view name) {
-  for (const OplCoreKind& core : kOplCores)
-    if (name == core.name) return &core;
-  return nullptr;
-}
-
 }  // namespace host::sound

@@ -28,10 +28,15 @@ struct OplCoreKind {
   const char* description;
 };
 
-// The OPL2 emulator cores of libadplug; the first is the default.
+// The OPL2 emulator cores the build has (libadplug's natively); the first
+// is the default.
 std::span<const OplCoreKind> opl_cores();
 
 // The core of that name, or nullptr.
-const OplCoreKind* find_opl_core(std::string_view name);
+inline const OplCoreKind* find_opl_core(std::string_view name) {
+  for (const OplCoreKind& core : opl_cores())
+    if (name == core.name) return &core;
+  return nullptr;
+}
 
 }  // namespace host::sound

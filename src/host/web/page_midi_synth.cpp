@@ -29,10 +29,4 @@ constexpr MidiTargetKind kMidiTargets[] = {
 
 std::span<const MidiTargetKind> midi_targets() { return kMidiTargets; }
 
-const MidiTargetKind* find_midi_target(std::string_view target) {
-  for (const MidiTargetKind& kind : kMidiTargets)
-    if (target == kind.name) return &kind;
-  return nullptr;
-}
-
 }  // namespace host::sound
