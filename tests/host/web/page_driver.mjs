@@ -4,7 +4,7 @@
 // 127.0.0.1 by a server of this script, stopped with the browser at the end.
 //
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR QUERY        (QUERY: frames=N...)
-//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live
+//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live[-without-worklets|-without-sound-font]
 // With PAGE_DRIVER_SCREENSHOT=F.png a deterministic run also saves the
 // whole page as the browser showed it (the README's picture).
 import fs from "node:fs";
@@ -53,8 +53,20 @@ async function deterministic(page, base) {
   };
 }
 
-async function live(page, base) {
+async function live(page, base, variant) {
   await page.setViewport({ width: 1280, height: 1024 });
+  if (variant === "without-worklets") {
+    await page.evaluateOnNewDocument(() => {
+      delete window.AudioWorkletNode;
+    });
+  } else if (variant === "without-sound-font") {
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (!request.url().endsWith(".sf2")) return request.continue();
+      refused.add(request.url());
+      return request.respond({ status: 404, body: "" });
+    });
+  }
   await page.goto(`${base}/index.html`);
   await page.waitForSelector("#start");
   await page.click("#start");
@@ -98,20 +110,23 @@ const timer = setTimeout(() => {
 }, kLimitMs + 30000);
 let code = 0;
 const errors = [];
+const refused = new Set(); // what the driver itself answered with 404
 let page = null;
 try {
   fs.mkdirSync(out, { recursive: true });
   page = await browser.newPage();
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("response", (response) => {
-    if (response.status() >= 400 && !response.url().endsWith("/favicon.ico"))
+    if (response.status() >= 400 && !refused.has(response.url()))
       errors.push(`${response.url()}: ${response.status()}`);
   });
   page.on("console", (message) => {
     if (message.type() === "error" && !message.text().startsWith("Failed to load resource")) errors.push(message.text());
   });
   const base = `http://127.0.0.1:${server.address().port}`;
-  const result = query === "--live" ? await live(page, base) : await deterministic(page, base);
+  const result = query.startsWith("--live")
+    ? await live(page, base, query.slice("--live-".length))
+    : await deterministic(page, base);
   result.errors = errors;
   fs.writeFileSync(path.join(out, "result.json"), JSON.stringify(result, null, 1));
 } catch (error) {

@@ -133,8 +133,19 @@ long result_number(const std::string& result, const std::string& name) {
   return std::strtol(result.c_str() + at + name.size() + 4, nullptr, 10);
 }
 
-TEST_F(WebPage, LiveRunStartsWithAClickAndAKeyEndsIt) {
-  const std::string page = open_page("--live");
+struct LiveCase {
+  const char* name;
+  const char* driver_mode;
+  const char* message;  // what the page's one line must say; "" for nothing
+};
+
+void PrintTo(const LiveCase& live, std::ostream* out) { *out << live.name; }
+
+class WebPageLive : public WebPage, public ::testing::WithParamInterface<LiveCase> {};
+
+TEST_P(WebPageLive, StartsWithAClickAndAKeyEndsIt) {
+  const LiveCase& live = GetParam();
+  const std::string page = open_page(live.driver_mode);
   const std::string result = read_text_file(page + "/result.json");
   // The picture on the canvas two seconds in is the native renderer's frame
   // of the same number: the ticks came from the sound, one per frame.
@@ -150,6 +161,19 @@ TEST_F(WebPage, LiveRunStartsWithAClickAndAKeyEndsIt) {
   EXPECT_NE(result.find("\"canvasHidden\": true"), std::string::npos) << result;
   EXPECT_EQ(read_text_file(page + "/closing.txt"), native("--frames 1 --midi none")) << result;
   EXPECT_NE(result.find("\"errors\": []"), std::string::npos) << result;
+  EXPECT_NE(result.find(std::string("\"message\": \"") + live.message), std::string::npos) << result;
+  if (*live.message == '\0') {
+    EXPECT_NE(result.find("\"message\": \"\""), std::string::npos) << result;
+  }
 }
+
+// With sound; without Web Audio worklets (silent, on the page's clock);
+// without the sound font (the FM part alone).
+INSTANTIATE_TEST_SUITE_P(
+    Audio, WebPageLive,
+    ::testing::Values(LiveCase{"WithSound", "--live", ""},
+                      LiveCase{"WithoutWorklets", "--live-without-worklets", "This browser has no Web Audio worklets"},
+                      LiveCase{"WithoutSoundFont", "--live-without-sound-font", "No General MIDI sound font"}),
+    [](const ::testing::TestParamInfo<LiveCase>& live) { return std::string(live.param.name); });
 
 }  // namespace

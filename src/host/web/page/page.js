@@ -51,8 +51,8 @@ $("fullscreen").addEventListener("click", toggleFullScreen);
 stage.addEventListener("dblclick", toggleFullScreen);
 
 // The picture: pixel values through the card's 16 colours.
-const context = screen.getContext("2d");
-const image = context.createImageData(640, 480);
+const screenContext = screen.getContext("2d");
+const image = screenContext.createImageData(640, 480);
 const rgba = new Uint32Array(image.data.buffer);
 let shown = null;
 function draw(pixels, palette, frame) {
@@ -60,7 +60,7 @@ function draw(pixels, palette, frame) {
   for (let i = 0; i < 16; ++i)
     colours[i] = (255 << 24) | (palette[3 * i + 2] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i];
   for (let i = 0; i < pixels.length; ++i) rgba[i] = colours[pixels[i]];
-  context.putImageData(image, 0, 0);
+  screenContext.putImageData(image, 0, 0);
   shown = { pixels, palette, frame };
   document.body.dataset.shownFrame = String(frame);
 }
@@ -162,15 +162,32 @@ function ended(text) {
   return showClosingText(text);
 }
 
+// The audio context and its worklet are made before the click (a context
+// stays silent until a click resumes it), so that the picture and the sound
+// come soon after it; the sound font is fetched only when the sound starts.
+let audio = null;
+function prepareAudio() {
+  if (typeof AudioWorkletNode !== "function") return;
+  try {
+    const context = new AudioContext({ sampleRate: kRate, latencyHint: "interactive" });
+    audio = { context, worklet: context.audioWorklet.addModule("worklet.js") };
+    audio.worklet.catch(() => {});
+  } catch (error) {
+    audio = { error };
+  }
+}
+
 async function startWithSound(wasm) {
-  const context = new AudioContext({ sampleRate: kRate, latencyHint: "interactive" });
+  if (audio.error) throw audio.error;
+  const { context } = audio;
+  const resumed = context.resume();
   if (context.sampleRate !== kRate) throw new Error(`the audio runs at ${context.sampleRate} Hz, not ${kRate}`);
   const [soundFont] = await Promise.all([
     fetchBytes(kSoundFont).catch((error) => {
       say(`No General MIDI sound font (${error.message}): FM sound only.`);
       return null;
     }),
-    context.audioWorklet.addModule("worklet.js"),
+    audio.worklet,
   ]);
   const node = new AudioWorkletNode(context, "intro", { numberOfInputs: 0, outputChannelCount: [2] });
   node.connect(context.destination);
@@ -188,7 +205,7 @@ async function startWithSound(wasm) {
   };
   node.port.postMessage({ type: "start", wasm, soundFont }, soundFont ? [soundFont] : []);
   sendKey = (key) => node.port.postMessage({ type: "key", ...key });
-  await context.resume();
+  await resumed;
 }
 
 async function startSilent(wasm, reason) {
@@ -220,13 +237,15 @@ async function startSilent(wasm, reason) {
 }
 
 async function runLive() {
-  const wasm = fetchBytes("intro.wasm");
+  // Compiled before the click, so that the picture comes soon after it.
+  const wasm = fetchBytes("intro.wasm").then((bytes) => WebAssembly.compile(bytes));
+  prepareAudio();
   requestAnimationFrame(present);
   startButton.addEventListener("click", async () => {
     clickedAt = performance.now();
     startButton.hidden = true;
     const bytes = await wasm;
-    if (typeof AudioWorkletNode !== "function") return startSilent(bytes, "This browser has no Web Audio worklets");
+    if (!audio) return startSilent(bytes, "This browser has no Web Audio worklets");
     try {
       await startWithSound(bytes);
     } catch (error) {

@@ -19,6 +19,9 @@ class IntroProcessor extends AudioWorkletProcessor {
 
   async receive(message) {
     if (message.type === "start") {
+      // The module compiles off this thread while the sound font is read.
+      const hooks = {};
+      const loading = loadMachine(message.wasm, hooks);
       let synth = null;
       if (message.soundFont) {
         try {
@@ -27,7 +30,8 @@ class IntroProcessor extends AudioWorkletProcessor {
           this.post({ type: "no-gm", text: String(error) });
         }
       }
-      const machine = await loadMachine(message.wasm, {
+      const machine = await loading;
+      Object.assign(hooks, {
         picture: (pixels, palette) => {
           const copy = pixels.slice();
           const frame = machine.framesShown();
