@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 1: 'fermata' takes the ticks it adds to the bar's last sixteenth"},
         BadText{"VoiceBeforeBar", "lead a " + kCells + "\n", "line 1: a voice line before the first bar"},
         BadText{"UnknownPart", kBar + "drums a " + kCells + "\n",
-                "line 2 (bar 1): unknown part 'drums' (lead, piano, bass) or 'bar'"},
+                "line 2 (bar 1): unknown part 'drums' (lead, piano, bass, tom) or 'bar'"},
         BadText{"NoVoice", kBar + "lead " + kCells + "\n", "line 2 (bar 1): a part line names its voice, a or b"},
         BadText{"ShortBar", kBar + "piano a . . . . . . . . . . . . . . .\n",
                 "line 2 (bar 1): piano a has 15 sixteenths, a bar holds 16"},

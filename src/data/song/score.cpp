@@ -11,7 +11,7 @@ namespace song {
 
 namespace {
 
-constexpr std::array<const char*, kPartCount> kPartNames = {"lead", "piano", "bass"};
+constexpr std::array<const char*, kPartCount> kPartNames = {"lead", "piano", "bass", "tom"};
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -101,7 +101,7 @@ class Parser {
 
   void parse_voice(const std::vector<std::string_view>& words) {
     const auto part = part_named(words[0]);
-    if (!part) fail("unknown part '" + std::string(words[0]) + "' (lead, piano, bass) or 'bar'");
+    if (!part) fail("unknown part '" + std::string(words[0]) + "' (lead, piano, bass, tom) or 'bar'");
     if (score_.bars.empty()) fail("a voice line before the first bar");
     if (words.size() < 2 || (words[1] != "a" && words[1] != "b")) fail("a part line names its voice, a or b");
     const uint8_t voice = words[1] == "a" ? 0 : 1;

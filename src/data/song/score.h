@@ -16,7 +16,7 @@ constexpr uint32_t kTicksPerSixteenth = 10;
 constexpr int kSixteenthsPerBar = 16;
 constexpr int kSixteenthsPerBeat = 4;
 
-enum Part : uint8_t { kLead, kPiano, kBass, kPartCount };
+enum Part : uint8_t { kLead, kPiano, kBass, kTom, kPartCount };
 
 std::optional<Part> part_named(std::string_view name);
 const char* part_name(Part part);
