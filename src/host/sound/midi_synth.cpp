@@ -50,8 +50,9 @@ std::string last_error() {
   return one_line(g_last_error);
 }
 
-// The synthesizer plays in the FM chip's pitch: one octave tuning, given to
-// every channel again after a reset, which takes it away.
+// The synthesizer plays in the FM chip's pitch, with the lead's channels
+// louder: one octave tuning and the lead's volume, given to the channels
+// again after a reset, which takes both away.
 constexpr int kTuningBank = 0;
 constexpr int kTuningProgram = 0;
 constexpr int kChannels = 16;
@@ -59,6 +60,8 @@ constexpr int kChannels = 16;
 void tune_channels(fluid_synth_t* synth) {
   for (int channel = 0; channel < kChannels; ++channel)
     fluid_synth_activate_tuning(synth, channel, kTuningBank, kTuningProgram, 0);
+  constexpr int kChannelVolume = 7;
+  for (int channel : kLeadMidiChannels) fluid_synth_cc(synth, channel, kChannelVolume, kLeadMidiVolume);
 }
 
 void tune_to_fm_chip(fluid_synth_t* synth) {

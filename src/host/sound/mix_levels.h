@@ -15,10 +15,17 @@ namespace host::sound {
 inline constexpr std::array<double, 12> kFmPitchCents = {-9.45, -11.34, -9.47, -9.02, -10.06, -8.88,
                                                          -9.72, -9.18,  -10.97, -9.01, -9.89, -10.78};
 
+// The song's lead plays on MIDI channels 6 and 7. On the General MIDI
+// synthesizer it gets this channel volume (controller 7; 100 is the
+// default, the gain goes with the square of the value): the marimba stands
+// out over the accompaniment as the FM chip's instruments do not let it.
+inline constexpr std::array<int, 2> kLeadMidiChannels = {6, 7};
+inline constexpr int kLeadMidiVolume = 110;
+
 // Each part's gain in the mix, on full-scale samples: the FM core's 16-bit
 // output and the synthesizer's float output. Chosen with
 // tools/song_measure/measure.sh over a period of the song.
-inline constexpr float kOplGain = 0.8f;
-inline constexpr float kMidiGain = 1.4f;
+inline constexpr float kOplGain = 0.76f;
+inline constexpr float kMidiGain = 1.33f;
 
 }  // namespace host::sound
