@@ -173,15 +173,43 @@ TEST(SongData, IsTheCompiledScore) {
   EXPECT_EQ(compiled, std::vector<uint8_t>(SongData, SongData + kSongDataSize));
 }
 
-TEST(SongData, TomDoublesTheBassNoteForNote) {
+// The melodic tom barely follows pitch: it keeps to the chord's root and
+// fifth, the root on the beats, and plays in the bass's rhythm. Only where
+// the tom's range must reach its top does it take the bass's note instead.
+int root_of(const std::string& symbol) {
+  static const int kLetters[] = {9, 11, 0, 2, 4, 5, 7};  // A to G
+  int root = kLetters[symbol[0] - 'A'];
+  if (symbol.size() > 1 && symbol[1] == 'b') root += 11;
+  if (symbol.size() > 1 && symbol[1] == '#') root += 1;
+  return root % 12;
+}
+
+TEST(SongData, TomPlaysRootAndFifthInTheBasssRhythm) {
   const auto song = song::compile_score(real_score());
-  const auto& tom = song.tracks[1].events;
-  const auto& bass = song.tracks[3].events;
-  ASSERT_EQ(tom.size(), bass.size());
-  for (size_t at = 0; at < tom.size(); ++at) {
-    EXPECT_EQ(tom[at].tick, bass[at].tick);
-    EXPECT_EQ(tom[at].note, bass[at].note);
+  int elsewhere = 0;
+  for (const auto& note : song.score.parts[song::kTom]) {
+    const auto& bar = song.score.bars.at(note.bar - 1u);
+    const std::string& chord = bar.chord_at(note.sixteenth).symbol;
+    const int root = root_of(chord), pitch_class = note.pitch % 12;
+    const std::string where = "bar " + std::to_string(note.bar) + " sixteenth " + std::to_string(note.sixteenth + 1);
+    if (pitch_class != root && pitch_class != (root + 7) % 12) {
+      ++elsewhere;
+      EXPECT_EQ(note.pitch, shipped_track(1).highest) << where;
+      continue;
+    }
+    if (note.sixteenth % song::kSixteenthsPerBeat == 0 && note.voice == 0) {
+      EXPECT_EQ(pitch_class, root) << where;
+    }
   }
+  EXPECT_LE(elsewhere, 1);
+  // Same delays at the same ticks: the tom starts notes exactly where the bass does.
+  auto delays = [&](int track) {
+    std::vector<std::pair<uint32_t, uint32_t>> found;
+    for (const auto& event : song.tracks[static_cast<size_t>(track)].events)
+      if (event.kind != song::TrackEvent::Kind::note) found.emplace_back(event.tick, event.ticks);
+    return found;
+  };
+  EXPECT_EQ(delays(1), delays(3));
 }
 
 // A two-bar song that keeps every rule of `tiny_rules`. Each case below
