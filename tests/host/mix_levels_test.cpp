@@ -1,7 +1,8 @@
-// The General MIDI synthesizer plays in the FM chip's pitch: the tuning
-// table is what the intro's F-numbers give on the chip's clock, the FM core
-// really sounds there, and the synthesizer is tuned by as much, after a
-// System Reset too.
+// The mix's settings on the General MIDI synthesizer. It plays in the FM
+// chip's pitch: the tuning table is what the intro's F-numbers give on the
+// chip's clock, the FM core really sounds there, and the synthesizer is
+// tuned by as much, after a System Reset too. And the lead's channels play
+// louder by their channel volume, after a reset too.
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
@@ -85,14 +86,14 @@ constexpr uint8_t kOcarina = 79;
 constexpr int kA4 = 69;
 
 // Without reverb and chorus, whose sweeps would move the measure.
-std::vector<float> play_a4(host::sound::MidiDevice& device) {
-  device.message(std::vector<uint8_t>{0xC0, kOcarina});
-  device.message(std::vector<uint8_t>{0xB0, 91, 0});
-  device.message(std::vector<uint8_t>{0xB0, 93, 0});
-  device.message(std::vector<uint8_t>{0x90, kA4, 0x7F});
+std::vector<float> play_a4(host::sound::MidiDevice& device, uint8_t channel = 0) {
+  device.message(std::vector<uint8_t>{static_cast<uint8_t>(0xC0 | channel), kOcarina});
+  device.message(std::vector<uint8_t>{static_cast<uint8_t>(0xB0 | channel), 91, 0});
+  device.message(std::vector<uint8_t>{static_cast<uint8_t>(0xB0 | channel), 93, 0});
+  device.message(std::vector<uint8_t>{static_cast<uint8_t>(0x90 | channel), kA4, 0x7F});
   std::vector<float> left(kRate), right(kRate);
   device.render(left.data(), right.data(), kRate);
-  device.message(std::vector<uint8_t>{0x80, kA4, 0x7F});
+  device.message(std::vector<uint8_t>{static_cast<uint8_t>(0x80 | channel), kA4, 0x7F});
   std::vector<float> tail_left(kRate / 2), tail_right(kRate / 2);
   device.render(tail_left.data(), tail_right.data(), kRate / 2);
   return left;
@@ -124,6 +125,29 @@ TEST(FmTuning, SynthPlaysInTheChipsPitchAfterAResetToo) {
   device->message(std::vector<uint8_t>{0xFF});
   const double after_reset = crossing_rate(play_a4(*device), kRate / 5);
   EXPECT_NEAR(host::sound::kFmPitchCents[kA4 % 12], cents(after_reset / untuned), 1.5);
+}
+
+double rms_db(const std::vector<float>& x) {
+  double sum = 0;
+  for (float v : x) sum += double(v) * v;
+  return 10 * std::log10(sum / double(x.size()));
+}
+
+TEST(MixLevels, LeadChannelsPlayLouderByTheirVolumeAfterAResetToo) {
+  std::string message;
+  auto device = host::sound::make_midi_synth(kRate, "", message);
+  if (!device) GTEST_SKIP() << message;
+  // The channel volume scales the gain with its square; 100 is the default.
+  const double lift = 40 * std::log10(host::sound::kLeadMidiVolume / 100.0);
+  ASSERT_GT(lift, 0.5);
+  for (int round = 0; round < 2; ++round) {
+    const double other = rms_db(play_a4(*device, 0));
+    for (int lead : host::sound::kLeadMidiChannels) {
+      const double heard = rms_db(play_a4(*device, static_cast<uint8_t>(lead)));
+      EXPECT_NEAR(heard - other, lift, 0.3) << "channel " << lead << (round ? " after a reset" : "");
+    }
+    device->message(std::vector<uint8_t>{0xFF});
+  }
 }
 
 }  // namespace
