@@ -17,6 +17,7 @@
 #include "pc/emulated/keyboard.h"
 #include "pc/emulated/mpu401.h"
 #include "pc/emulated/opl2_port.h"
+#include "pc/emulated/pic.h"
 #include "pc/emulated/rtc.h"
 #include "pc/emulated/timer.h"
 #include "pc/emulated/vga.h"

@@ -1,4 +1,4 @@
-// Timer channel 0 of the 8253/8254 and the 8259's view of IRQ 0.
+// Timer channel 0 of the 8253/8254, and the input clock of its counters.
 #pragma once
 
 #include <cstdint>
@@ -27,18 +27,6 @@ class Pit {
   uint16_t divisor_ = 0;
   uint8_t low_byte_ = 0;
   bool high_byte_next_ = false;
-};
-
-class Pic {
- public:
-  void command(uint8_t value) {
-    if (value == 0x20) {
-      in_service = false;
-      ++end_of_interrupts;
-    }
-  }
-  bool in_service = false;
-  uint64_t end_of_interrupts = 0;
 };
 
 }  // namespace emulated
