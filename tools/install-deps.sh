@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev libadplug-dev libfluidsynth-dev fluid-soundfont-gm librtmidi-dev
   libfreetype-dev fonts-dejavu-core
-  mandoc ffmpeg sox xvfb xdotool x11-apps imagemagick dosbox fluidsynth timidity
+  mandoc chromium ffmpeg sox xvfb xdotool x11-apps imagemagick dosbox fluidsynth timidity
 )
 
 missing=()

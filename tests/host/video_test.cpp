@@ -115,7 +115,7 @@ size_t differing_pixels(const std::string& a, const std::string& b) {
 
 struct Format {
   const char* extension;
-  bool sound;
+  const char* sound;  // the sound's codec, or nullptr
 };
 
 void PrintTo(const Format& format, std::ostream* out) { *out << format.extension; }
@@ -153,7 +153,7 @@ TEST_P(VideoFormat, RecordsEveryFrameAtFiftyASecondWithTheExactPicture) {
 
   const std::string audio = probe(video, "a", "stream=codec_name");
   if (format.sound) {
-    EXPECT_EQ(audio, "codec_name=aac\n");
+    EXPECT_EQ(audio, std::string("codec_name=") + format.sound + "\n");
     // The music plays from the start; the track has the level of the WAV
     // that --wav writes for the same run.
     const auto recorded = sound(video);
@@ -176,7 +176,8 @@ TEST_P(VideoFormat, RecordsEveryFrameAtFiftyASecondWithTheExactPicture) {
   EXPECT_EQ(files(), sorted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, VideoFormat, ::testing::Values(Format{".mp4", true}, Format{".gif", false}),
+// The lossless ones: MKV and GIF.
+INSTANTIATE_TEST_SUITE_P(Formats, VideoFormat, ::testing::Values(Format{".mkv", "flac"}, Format{".gif", nullptr}),
                          [](const ::testing::TestParamInfo<Format>& format) {
                            return std::string(format.param.extension + 1);
                          });
@@ -250,3 +251,105 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoRefusal,
                          [](const ::testing::TestParamInfo<Refusal>& refusal) { return std::string(refusal.param.name); });
 
 }  // namespace
+
+// The VGA DAC has 64 levels a channel: one of its steps is about 4 of the
+// 256 that the files hold.
+constexpr int kDacStep = 4;
+
+// The MP4 every player takes: H.264 High in YUV 4:2:0 at twice the size.
+// Its decoded frames, shown as a player shows BT.601 limited-range samples
+// (each colour sample over its 2 x 2 block), are the screenshot of the same
+// frame enlarged by two within one step of the DAC in each channel.
+TEST_F(VideoRun, TheMp4PlaysEverywhereAndShowsThePictureEnlargedByTwo) {
+  const std::string video = dir_ + "/everywhere.mp4";
+  ASSERT_EQ(run({"--headless", "--frames", "150", "--video", video, "--screenshot", dir_ + "/last.png"}), 0) << err();
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(probe(video, "v:0", "stream=codec_name,profile,pix_fmt,width,height,r_frame_rate,nb_read_frames"),
+            "codec_name=h264\nprofile=High\nwidth=1280\nheight=960\npix_fmt=yuv420p\nr_frame_rate=50/1\n"
+            "nb_read_frames=150\n");
+  EXPECT_EQ(probe(video, "v:0", "stream=color_range,color_space"), "color_range=tv\ncolor_space=smpte170m\n");
+  EXPECT_EQ(probe(video, "a", "stream=codec_name,profile"), "codec_name=aac\nprofile=LC\n");
+
+  const std::string yuv = tool({"ffmpeg", "-v", "error", "-i", video, "-vf", "select=eq(n\\,149)", "-frames:v", "1",
+                                "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
+  const std::string shot = rgb_picture(dir_ + "/last.png");
+  constexpr int w = 1280, h = 960;
+  ASSERT_EQ(yuv.size(), static_cast<size_t>(w * h * 3 / 2));
+  ASSERT_EQ(shot.size(), kFrameBytes);
+  auto sample = [&](size_t at) { return static_cast<double>(static_cast<uint8_t>(yuv[at])); };
+  auto channel = [](double value) { return static_cast<int>(std::clamp(std::lround(value), 0L, 255L)); };
+  int worst = 0;
+  size_t exact = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double luma = 255.0 / 219 * (sample(static_cast<size_t>(y) * w + x) - 16);
+      const size_t c = static_cast<size_t>(y / 2) * (w / 2) + x / 2;
+      const double u = 255.0 / 224 * (sample(static_cast<size_t>(w) * h + c) - 128);
+      const double v = 255.0 / 224 * (sample(static_cast<size_t>(w) * h * 5 / 4 + c) - 128);
+      const int shown[3] = {channel(luma + 1.402 * v), channel(luma - 0.344136 * u - 0.714136 * v),
+                            channel(luma + 1.772 * u)};
+      const size_t source = 3 * (static_cast<size_t>(y / 2) * 640 + x / 2);
+      int error = 0;
+      for (int i = 0; i < 3; ++i) error = std::max(error, std::abs(shown[i] - static_cast<uint8_t>(shot[source + i])));
+      worst = std::max(worst, error);
+      exact += error == 0;
+    }
+  std::printf("MP4 frame 150 against the screenshot: %.3f %% of pixels exact, at most %d of 255 off\n",
+              100.0 * static_cast<double>(exact) / (w * h), worst);
+  EXPECT_LE(worst, kDacStep);
+  // Some of the palette's colours have no exact 8-bit BT.601 form and come
+  // back one off; the rest of the picture comes back as it was.
+  EXPECT_GT(static_cast<double>(exact) / (w * h), 0.95);
+}
+
+TEST_F(VideoRun, VideoScaleSetsTheSizeOfTheMp4AndMkv) {
+  struct Case {
+    const char* name;
+    const char* scale;
+    const char* size;
+  };
+  for (const Case& c : {Case{"one.mp4", "1", "width=640\nheight=480\n"}, Case{"three.mp4", "3", "width=1920\nheight=1440\n"},
+                        Case{"two.mkv", "2", "width=1280\nheight=960\n"}}) {
+    const std::string video = dir_ + "/" + c.name;
+    ASSERT_EQ(run({"--headless", "--frames", "5", "--video", video, "--video-scale", c.scale}), 0) << err();
+    EXPECT_EQ(probe(video, "v:0", "stream=width,height"), c.size) << c.name;
+  }
+  EXPECT_EQ(run({"--headless", "--frames", "5", "--video", dir_ + "/v.gif", "--video-scale", "2"}), 2);
+  EXPECT_EQ(err(), "stormharbour: --video-scale goes with --video F.mp4 or F.mkv\n");
+}
+
+// Chromium as Debian ships it plays the file in a page's <video>: the page,
+// opened from a file: address, says what the element loaded, and Chromium
+// prints the page as its scripts left it.
+TEST_F(VideoRun, HeadlessChromiumPlaysTheMp4) {
+  const char* chromium = "/usr/bin/chromium";
+  if (access(chromium, X_OK) != 0) GTEST_SKIP() << "no Chromium (tools/install-deps.sh installs it)";
+  const std::string video = dir_ + "/intro.mp4";
+  ASSERT_EQ(run({"--headless", "--frames", "100", "--video", video}), 0) << err();
+  const std::string page = dir_ + "/logs/page.html";
+  {
+    std::FILE* file = std::fopen(page.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(
+        "<!DOCTYPE html><html><body><p id=\"state\">waiting</p>"
+        "<video id=\"v\" muted preload=\"auto\" src=\"intro.mp4\"></video><script>"
+        "const v = document.getElementById('v'), state = document.getElementById('state');"
+        "v.addEventListener('loadeddata', () => { state.textContent = 'loadeddata ' + v.videoWidth + 'x' + "
+        "v.videoHeight + ' ' + v.duration.toFixed(2); });"
+        "v.addEventListener('error', () => { state.textContent = 'error ' + (v.error && v.error.code); });"
+        "</script></body></html>",
+        file);
+    std::fclose(file);
+  }
+  fs::copy_file(video, dir_ + "/logs/intro.mp4");
+  std::vector<std::string> argv = {chromium, "--headless=new", "--disable-gpu", "--no-first-run", "--mute-audio",
+                                   "--user-data-dir=" + dir_ + "/logs/profile", "--virtual-time-budget=10000",
+                                   "--dump-dom", "file://" + page};
+  if (getuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
+  auto child = ChildProcess::start(argv, {}, dir_ + "/logs/dom", dir_ + "/logs/chromium_err");
+  const auto code = child.wait_for(90s);
+  if (!code) child.kill_now();
+  ASSERT_EQ(code, 0) << read_text_file(dir_ + "/logs/chromium_err");
+  const std::string dom = read_text_file(dir_ + "/logs/dom");
+  EXPECT_NE(dom.find("<p id=\"state\">loadeddata 1280x960 2.00</p>"), std::string::npos) << dom;
+}

@@ -14,8 +14,6 @@ namespace host::capture {
 
 namespace {
 
-constexpr int kWidth = emulated::kScreenWidth;
-constexpr int kHeight = emulated::kScreenHeight;
 // The recording's rate. The intro's tick is 50.0013 Hz; a video at exactly 50
 // frames a second plays everywhere (a GIF can only say 2/100 s a frame), and
 // the picture falls behind the sound by one frame in about 12 minutes.
@@ -32,10 +30,10 @@ std::string file_url(const std::string& path) { return "file:" + path; }
 
 const std::vector<std::string> kQuiet = {"-nostdin", "-hide_banner", "-nostats", "-loglevel", "error", "-y"};
 
-std::vector<std::string> raw_frames_input() {
+std::vector<std::string> raw_frames_input(const char* pixel_format, int width, int height) {
   return {"-f",          "rawvideo",
-          "-pix_fmt",    "rgb24",
-          "-video_size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+          "-pix_fmt",    pixel_format,
+          "-video_size", std::to_string(width) + "x" + std::to_string(height),
           "-framerate",  std::to_string(kFramesPerSecond),
           "-i",          "pipe:" + std::to_string(kFramesFd)};
 }
@@ -58,10 +56,24 @@ std::string palette_image(const std::array<std::array<uint8_t, 3>, 16>& palette)
 
 }  // namespace
 
-std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, std::string& error) {
-  const bool gif = std::string_view(path).ends_with(".gif");
-  if (!gif && !std::string_view(path).ends_with(".mp4")) {
-    error = "a video is written as .mp4 or .gif, not '" + path + "'";
+bool is_video_name(const std::string& path) {
+  const std::string_view name(path);
+  return name.ends_with(".mp4") || name.ends_with(".mkv") || name.ends_with(".gif");
+}
+
+bool video_has_sound(const std::string& path) { return is_video_name(path) && !std::string_view(path).ends_with(".gif"); }
+
+std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, int scale, std::string& error) {
+  if (!is_video_name(path)) {
+    error = "a video is written as .mp4, .mkv or .gif, not '" + path + "'";
+    return nullptr;
+  }
+  const Format format = std::string_view(path).ends_with(".mp4")   ? Format::kEverywhere
+                        : std::string_view(path).ends_with(".mkv") ? Format::kLossless
+                                                                    : Format::kGif;
+  if (scale == 0) scale = format == Format::kEverywhere ? 2 : 1;
+  if (format == Format::kGif && scale != 1) {
+    error = "a GIF keeps the picture's own size: --video-scale goes with .mp4 and .mkv";
     return nullptr;
   }
   const std::string ffmpeg = find_on_path("ffmpeg");
@@ -69,21 +81,27 @@ std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, std::str
     error = "--video needs the ffmpeg command-line tool, and there is no ffmpeg on PATH (Debian: apt-get install ffmpeg)";
     return nullptr;
   }
-  // The file it becomes is made now, not after a long run; an MP4's picture
-  // waits in a second one for its sound.
+  // The file it becomes is made now, not after a long run; a video with
+  // sound waits in a second one for its sound.
   auto part = OutputFile::create(path, error);
   if (!part) return nullptr;
   std::unique_ptr<OutputFile> picture;
-  if (!gif) {
+  if (format != Format::kGif) {
     picture = OutputFile::create(path, error);
     if (!picture) return nullptr;
   }
-  return std::unique_ptr<VideoWriter>(new VideoWriter(path, ffmpeg, gif, std::move(part), std::move(picture)));
+  return std::unique_ptr<VideoWriter>(
+      new VideoWriter(path, ffmpeg, format, scale, std::move(part), std::move(picture)));
 }
 
-VideoWriter::VideoWriter(std::string path, std::string ffmpeg, bool gif, std::unique_ptr<OutputFile> part,
-                         std::unique_ptr<OutputFile> picture)
-    : path_(std::move(path)), ffmpeg_(std::move(ffmpeg)), gif_(gif), part_(std::move(part)), picture_(std::move(picture)) {}
+VideoWriter::VideoWriter(std::string path, std::string ffmpeg, Format format, int scale,
+                         std::unique_ptr<OutputFile> part, std::unique_ptr<OutputFile> picture)
+    : path_(std::move(path)),
+      ffmpeg_(std::move(ffmpeg)),
+      format_(format),
+      pictures_(scale),
+      part_(std::move(part)),
+      picture_(std::move(picture)) {}
 
 VideoWriter::~VideoWriter() {
   if (pipe_ >= 0) close(pipe_);
@@ -108,7 +126,8 @@ void VideoWriter::start(const emulated::Picture& first) {
   encoder_messages_ = std::tmpfile();
   if (!encoder_messages_) return fail(std::string("cannot make a temporary file: ") + std::strerror(errno));
   Pipe frames, palette;
-  if (!frames.make() || (gif_ && !palette.make())) {
+  const bool gif = format_ == Format::kGif;
+  if (!frames.make() || (gif && !palette.make())) {
     frames.close_read();
     frames.close_write();
     palette.close_read();
@@ -116,23 +135,33 @@ void VideoWriter::start(const emulated::Picture& first) {
     return fail(std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno));
   }
   std::vector<std::string> args;
-  if (gif_) {
+  const int w = pictures_.width(), h = pictures_.height();
+  if (gif) {
     // The palette is only 795 bytes: it fits the pipe before ffmpeg starts.
     const std::string image = palette_image(first.palette);
     write_all(palette.write, reinterpret_cast<const uint8_t*>(image.data()), image.size());
     palette.close_write();
-    args = kQuiet + raw_frames_input() +
+    args = kQuiet + raw_frames_input("rgb24", w, h) +
            std::vector<std::string>{"-f", "ppm_pipe", "-i", "pipe:" + std::to_string(kPaletteFd),
                                     "-filter_complex", "[0:v][1:v]paletteuse=dither=none", "-f", "gif",
                                     file_url(part_->temporary())};
-  } else {
+  } else if (format_ == Format::kLossless) {
     // Lossless H.264 in RGB: the colours need no conversion to YUV and come
     // back exactly; a picture of flat colours compresses well even so.
-    args = kQuiet + raw_frames_input() +
+    args = kQuiet + raw_frames_input("rgb24", w, h) +
            std::vector<std::string>{"-c:v", "libx264rgb", "-qp", "0", "-preset", "veryfast", "-f", "matroska",
                                     file_url(picture_->temporary())};
+  } else {
+    // High profile takes no lossless coding; the smallest quantizer keeps
+    // nearly every sample as it was. The colour tags say how to turn the
+    // samples back into the DAC's colours.
+    args = kQuiet + raw_frames_input("yuv420p", w, h) +
+           std::vector<std::string>{"-c:v", "libx264", "-profile:v", "high", "-pix_fmt", "yuv420p", "-qp", "1",
+                                    "-preset", "veryfast", "-colorspace", "smpte170m", "-color_primaries", "smpte170m",
+                                    "-color_trc", "smpte170m", "-color_range", "tv", "-f", "matroska",
+                                    file_url(picture_->temporary())};
   }
-  encoder_ = spawn(ffmpeg_, args, encoder_messages_, {{frames.read, kFramesFd}, {gif_ ? palette.read : -1, kPaletteFd}});
+  encoder_ = spawn(ffmpeg_, args, encoder_messages_, {{frames.read, kFramesFd}, {gif ? palette.read : -1, kPaletteFd}});
   frames.close_read();
   palette.close_read();
   if (encoder_ < 0) {
@@ -143,30 +172,23 @@ void VideoWriter::start(const emulated::Picture& first) {
   // Writes that wait on ffmpeg keep an eye on the clock (see write_all).
   fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
   // Room for one whole frame lets ffmpeg encode while the next is computed.
-  fcntl(pipe_, F_SETPIPE_SZ, kWidth * kHeight * 3 + 4096);
+  fcntl(pipe_, F_SETPIPE_SZ, w * h * 3 + 4096);
 }
 
 void VideoWriter::add_frame(const emulated::Picture& picture) {
   if (!error_.empty() || finished_) return;
   if (frames_ == 0) start(picture);
   if (!error_.empty()) return;
-  if (gif_ && picture.palette != first_palette_)
+  if (format_ == Format::kGif && picture.palette != first_palette_)
     return fail("the colours changed during the run, and a GIF keeps one palette: record it as .mp4");
   write_frame(picture);
   ++frames_;
 }
 
 void VideoWriter::write_frame(const emulated::Picture& picture) {
-  rgb_.resize(static_cast<size_t>(kWidth) * kHeight * 3);
-  uint8_t* out = rgb_.data();
-  for (const uint8_t value : picture.pixels) {
-    const auto& colour = picture.palette[value & 0x0F];
-    out[0] = colour[0];
-    out[1] = colour[1];
-    out[2] = colour[2];
-    out += 3;
-  }
-  if (!write_all(pipe_, rgb_.data(), rgb_.size())) {
+  const std::vector<uint8_t>& frame =
+      format_ == Format::kEverywhere ? pictures_.yuv420(picture) : pictures_.rgb(picture);
+  if (!write_all(pipe_, frame.data(), frame.size())) {
     if (errno == ETIMEDOUT) {
       stop_child(encoder_);
       encoder_ = -1;
@@ -198,9 +220,11 @@ std::string VideoWriter::add_sound(const std::string& wav_path) {
   // sound ends with the start of its last frame, a very short one has none.
   const std::vector<std::string> args =
       kQuiet + std::vector<std::string>{"-i", file_url(picture_->temporary())} + sound +
-      std::vector<std::string>{"-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-af", "apad", "-t", length, "-c:a",
-                               "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4",
-                               file_url(part_->temporary())};
+      std::vector<std::string>{"-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-af", "apad", "-t", length} +
+      (format_ == Format::kLossless
+           ? std::vector<std::string>{"-c:a", "flac", "-f", "matroska"}
+           : std::vector<std::string>{"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"}) +
+      std::vector<std::string>{file_url(part_->temporary())};
   std::rewind(encoder_messages_);
   if (ftruncate(fileno(encoder_messages_), 0) != 0)
     return std::string("cannot reuse a temporary file: ") + std::strerror(errno);
@@ -220,7 +244,7 @@ std::string VideoWriter::finish(const std::string& wav_path) {
   const std::string encoder = wait_for_encoder();
   std::string error = encoder.empty() ? error_ : encoder;
   if (error.empty() && frames_ == 0) error = "no picture for " + path_ + ": the intro never showed one";
-  if (error.empty() && !gif_) error = add_sound(wav_path);
+  if (error.empty() && format_ != Format::kGif) error = add_sound(wav_path);
   if (picture_) picture_->abandon();
   if (!error.empty()) {
     remove_temporaries();

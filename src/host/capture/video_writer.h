@@ -2,8 +2,12 @@
 // tool: one picture per frame, 50 frames a second, fed to ffmpeg as raw RGB
 // over a pipe while the intro runs.
 //
-// .mp4: H.264 in RGB, lossless, so every pixel has exactly the colour the DAC
-// gives it; the sound as AAC, added from a WAV file once the run is over.
+// .mp4: a file every player takes: H.264 High profile in YUV 4:2:0, the
+// picture enlarged (twice by default) by repeating pixels so that each
+// colour sample covers one source pixel (video_frames.h), nearly lossless;
+// the sound as AAC, added from a WAV file once the run is over.
+// .mkv: H.264 in RGB, lossless, so every pixel has exactly the colour the
+// DAC gives it (at its own size by default), the sound as FLAC.
 // .gif: the first picture's 16 colours as the GIF's palette, no dithering.
 //
 // The file appears under its name only when it is complete (ffmpeg writes
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "host/capture/output_file.h"
+#include "host/capture/video_frames.h"
 #include "pc/emulated/vga.h"
 
 namespace host::capture {
@@ -32,7 +37,8 @@ class VideoWriter {
   // Finds ffmpeg on PATH and makes sure the file can be created; ffmpeg
   // starts with the first frame. On failure, returns nothing and sets
   // `error` to a one-line message: call it before the run starts.
-  static std::unique_ptr<VideoWriter> open(const std::string& path, std::string& error);
+  // `scale`: how many times the picture is enlarged; 0, the format's own.
+  static std::unique_ptr<VideoWriter> open(const std::string& path, int scale, std::string& error);
 
   // Removes every temporary file and stops ffmpeg if finish() was not called.
   ~VideoWriter();
@@ -52,10 +58,13 @@ class VideoWriter {
   std::string finish(const std::string& wav_path);
 
   long frames() const { return frames_; }
-  bool is_gif() const { return gif_; }
+  bool is_gif() const { return format_ == Format::kGif; }
+  int width() const { return pictures_.width(); }
+  int height() const { return pictures_.height(); }
 
  private:
-  VideoWriter(std::string path, std::string ffmpeg, bool gif, std::unique_ptr<OutputFile> part,
+  enum class Format { kEverywhere, kLossless, kGif };
+  VideoWriter(std::string path, std::string ffmpeg, Format format, int scale, std::unique_ptr<OutputFile> part,
               std::unique_ptr<OutputFile> picture);
   void start(const emulated::Picture& first);
   void write_frame(const emulated::Picture& picture);
@@ -66,17 +75,21 @@ class VideoWriter {
 
   std::string path_;
   std::string ffmpeg_;
-  bool gif_;
+  Format format_;
+  VideoFrames pictures_;
   std::unique_ptr<OutputFile> part_;     // what becomes the file
-  std::unique_ptr<OutputFile> picture_;  // MP4 only: the picture before the sound is added
+  std::unique_ptr<OutputFile> picture_;  // with sound: the picture before the sound is added
   pid_t encoder_ = -1;
   int pipe_ = -1;
   std::FILE* encoder_messages_ = nullptr;
   std::array<std::array<uint8_t, 3>, 16> first_palette_{};
-  std::vector<uint8_t> rgb_;
   long frames_ = 0;
   std::string error_;
   bool finished_ = false;
 };
+
+// The video formats by their extensions, and whether each has sound.
+bool is_video_name(const std::string& path);
+bool video_has_sound(const std::string& path);
 
 }  // namespace host::capture

@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "host/capture/video_writer.h"
 #include "host/sound/midi_target.h"
 #include "host/sound/opl_core.h"
 
@@ -80,7 +81,12 @@ std::string usage_text() {
          "  --opl-capture F.dro  write every OPL2 register write as a DOSBox raw OPL file\n"
          "  --vgm-capture F.vgm  write every OPL2 register write at its sample as a VGM\n"
          "                       file that loops as the song does\n"
-         "  --video F.mp4|F.gif  record picture and sound through ffmpeg\n"
+         "  --video F.mp4        record picture and sound through ffmpeg, as a file\n"
+         "                       every player takes (H.264 High, 4:2:0, AAC)\n"
+         "  --video F.mkv        the same, lossless: H.264 in RGB, FLAC\n"
+         "  --video F.gif        the picture alone, its 16 colours exactly\n"
+         "  --video-scale N      enlarge the video's picture N times (1 to 8; default:\n"
+         "                       2 for MP4, 1 for MKV; a GIF keeps its size)\n"
          "  --opl CORE           the OPL2 emulator core:\n" +
          table_lines(sound::opl_cores()) +
          "  --midi TARGET        where the General MIDI part goes:\n" +
@@ -154,10 +160,19 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       if (!text_option(options.vgm_capture)) return std::nullopt;
     } else if (arg == "--video") {
       if (!text_option(options.video)) return std::nullopt;
-      if (!std::string_view(options.video).ends_with(".mp4") && !std::string_view(options.video).ends_with(".gif")) {
-        error = "--video writes .mp4 or .gif files, not '" + options.video + "'";
+      if (!capture::is_video_name(options.video)) {
+        error = "--video writes .mp4, .mkv or .gif files, not '" + options.video + "'";
         return std::nullopt;
       }
+    } else if (arg == "--video-scale") {
+      const char* text = value();
+      if (!text) return std::nullopt;
+      const auto scale = parse_count(text, 1, 8);
+      if (!scale) {
+        error = std::string("--video-scale needs a whole number from 1 to 8, not '") + text + "'";
+        return std::nullopt;
+      }
+      options.video_scale = static_cast<int>(*scale);
     } else if (arg == "--opl") {
       if (!text_option(options.opl_core)) return std::nullopt;
       if (!sound::find_opl_core(options.opl_core)) {
@@ -189,6 +204,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
   }
   if (options.headless && !options.frames && !options.help && !options.list_midi_ports) {
     error = "--headless needs a length: --frames N or --seconds S";
+    return std::nullopt;
+  }
+  if (options.video_scale != 0 && !capture::video_has_sound(options.video)) {
+    error = "--video-scale goes with --video F.mp4 or F.mkv";
     return std::nullopt;
   }
   if (!options.headless && options.frames) {

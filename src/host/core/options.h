@@ -29,7 +29,8 @@ struct Options {
   // The window.
   int scale = 0;  // 0: the largest whole factor that fits the desktop
   bool fullscreen = false;
-  std::string video;  // .mp4 or .gif
+  std::string video;  // .mp4 (plays everywhere), .mkv (lossless) or .gif
+  int video_scale = 0;  // how many times the video enlarges the picture; 0: the format's own
   bool stats = false;  // frames, ticks and processor time at the end
 
   Options();

@@ -35,7 +35,7 @@ std::unique_ptr<Output> make_vgm_capture_output(const std::string& path, const e
 // `sound` is the finished WAV an MP4 takes, or empty for silence; a
 // temporary `sound` (owned) is removed at the end. On failure, returns
 // nothing and sets `error`: call it before the run.
-std::unique_ptr<Output> make_video_output(const std::string& path, const emulated::Machine& machine,
+std::unique_ptr<Output> make_video_output(const std::string& path, int scale, const emulated::Machine& machine,
                                           const std::string& sound, bool owned, std::string& error);
 
 }  // namespace host

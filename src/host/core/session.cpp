@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/capture/output_file.h"
+#include "host/capture/video_writer.h"
 #include "host/core/outputs.h"
 #include "host/core/sound_devices.h"
 #include "host/sound/machine_sound.h"
@@ -34,10 +35,11 @@ std::unique_ptr<Session> Session::open(const Options& options, emulated::Machine
                                        std::string& error) {
   std::unique_ptr<Session> session(new Session(machine, drive));
 
-  // An MP4 takes the run's sound: --wav's file, or one of its own beside it.
-  const bool mp4 = std::string_view(options.video).ends_with(".mp4");
+  // An MP4 or MKV takes the run's sound: --wav's file, or one of its own
+  // beside it.
+  const bool with_sound = capture::video_has_sound(options.video);
   std::string sound_path = options.wav;
-  const bool own_sound = sound_path.empty() && mp4;
+  const bool own_sound = sound_path.empty() && with_sound;
   // Named at random: nobody can plant a file there first.
   if (own_sound) sound_path = capture::temporary_name_beside(options.video);
   if (drive == SoundDrive::kNone && !sound_path.empty()) {
@@ -49,7 +51,7 @@ std::unique_ptr<Session> Session::open(const Options& options, emulated::Machine
   // there. It finishes last, with the WAV closed.
   std::unique_ptr<Output> video;
   if (!options.video.empty()) {
-    video = make_video_output(options.video, machine, sound_path, own_sound, error);
+    video = make_video_output(options.video, options.video_scale, machine, sound_path, own_sound, error);
     if (!video) return nullptr;
   }
   if (!sound_path.empty()) {

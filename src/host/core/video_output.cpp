@@ -50,9 +50,9 @@ class VideoOutput : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> make_video_output(const std::string& path, const emulated::Machine& machine,
+std::unique_ptr<Output> make_video_output(const std::string& path, int scale, const emulated::Machine& machine,
                                           const std::string& sound, bool owned, std::string& error) {
-  auto writer = capture::VideoWriter::open(path, error);
+  auto writer = capture::VideoWriter::open(path, scale, error);
   if (!writer) return nullptr;
   return std::make_unique<VideoOutput>(std::move(writer), machine, sound, owned);
 }

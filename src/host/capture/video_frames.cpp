@@ -1,0 +1,110 @@
+#include "host/capture/video_frames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace host::capture {
+
+namespace {
+
+constexpr int kWidth = emulated::kScreenWidth;
+constexpr int kHeight = emulated::kScreenHeight;
+
+uint8_t to_byte(double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
+
+int worst_error(Yuv yuv, const std::array<uint8_t, 3>& rgb) {
+  const auto back = decode_yuv(yuv);
+  int worst = 0;
+  for (size_t i = 0; i < 3; ++i) worst = std::max(worst, std::abs(int{back[i]} - int{rgb[i]}));
+  return worst;
+}
+
+}  // namespace
+
+std::array<uint8_t, 3> decode_yuv(Yuv yuv) {
+  const double y = 255.0 / 219 * (yuv.y - 16);
+  const double u = 255.0 / 224 * (yuv.u - 128);
+  const double v = 255.0 / 224 * (yuv.v - 128);
+  return {to_byte(y + 1.402 * v), to_byte(y - 0.344136 * u - 0.714136 * v), to_byte(y + 1.772 * u)};
+}
+
+Yuv nearest_yuv(const std::array<uint8_t, 3>& rgb) {
+  const double r = rgb[0], g = rgb[1], b = rgb[2];
+  const double y = 16 + 219 * (0.299 * r + 0.587 * g + 0.114 * b) / 255;
+  const double u = 128 + 224 * (-0.168736 * r - 0.331264 * g + 0.5 * b) / 255;
+  const double v = 128 + 224 * (0.5 * r - 0.418688 * g - 0.081312 * b) / 255;
+  // The rounded values, or a neighbour whose decoding is nearer.
+  Yuv best{to_byte(y), to_byte(u), to_byte(v)};
+  int best_error = worst_error(best, rgb);
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int du = -2; du <= 2; ++du)
+      for (int dv = -2; dv <= 2; ++dv) {
+        const Yuv candidate{to_byte(std::round(y) + dy), to_byte(std::round(u) + du), to_byte(std::round(v) + dv)};
+        if (candidate.y < 16 || candidate.y > 235 || candidate.u < 16 || candidate.u > 240 || candidate.v < 16 ||
+            candidate.v > 240)
+          continue;
+        const int error = worst_error(candidate, rgb);
+        if (error < best_error) {
+          best = candidate;
+          best_error = error;
+        }
+      }
+  return best;
+}
+
+const std::vector<uint8_t>& VideoFrames::yuv420(const emulated::Picture& picture) {
+  if (!have_palette_ || picture.palette != palette_) {
+    palette_ = picture.palette;
+    for (size_t i = 0; i < 16; ++i) yuv_[i] = nearest_yuv(palette_[i]);
+    have_palette_ = true;
+  }
+  const int w = width(), h = height();
+  out_.resize(static_cast<size_t>(w) * h * 3 / 2);
+  uint8_t* luma = out_.data();
+  uint8_t* u_plane = luma + static_cast<size_t>(w) * h;
+  uint8_t* v_plane = u_plane + static_cast<size_t>(w / 2) * (h / 2);
+  auto source = [&](int x, int y) -> const Yuv& {
+    return yuv_[picture.pixels[static_cast<size_t>(y / scale_) * kWidth + static_cast<size_t>(x / scale_)] & 0x0F];
+  };
+  // One enlarged row for each source row, repeated.
+  for (int row = 0; row < kHeight; ++row) {
+    uint8_t* first = luma + static_cast<size_t>(row) * scale_ * w;
+    const uint8_t* pixels = &picture.pixels[static_cast<size_t>(row) * kWidth];
+    for (int x = 0; x < kWidth; ++x) std::fill_n(first + x * scale_, scale_, yuv_[pixels[x] & 0x0F].y);
+    for (int copy = 1; copy < scale_; ++copy) std::copy_n(first, w, first + static_cast<size_t>(copy) * w);
+  }
+  for (int cy = 0; cy < h / 2; ++cy)
+    for (int cx = 0; cx < w / 2; ++cx) {
+      int u = 0, v = 0;
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+          const Yuv& s = source(2 * cx + i, 2 * cy + j);
+          u += s.u;
+          v += s.v;
+        }
+      const size_t at = static_cast<size_t>(cy) * (w / 2) + cx;
+      u_plane[at] = static_cast<uint8_t>((u + 2) / 4);
+      v_plane[at] = static_cast<uint8_t>((v + 2) / 4);
+    }
+  return out_;
+}
+
+const std::vector<uint8_t>& VideoFrames::rgb(const emulated::Picture& picture) {
+  const int w = width(), h = height();
+  const size_t row_bytes = static_cast<size_t>(w) * 3;
+  out_.resize(row_bytes * h);
+  for (int row = 0; row < kHeight; ++row) {
+    uint8_t* first = out_.data() + static_cast<size_t>(row) * scale_ * row_bytes;
+    uint8_t* out = first;
+    const uint8_t* pixels = &picture.pixels[static_cast<size_t>(row) * kWidth];
+    for (int x = 0; x < kWidth; ++x) {
+      const auto& colour = picture.palette[pixels[x] & 0x0F];
+      for (int copy = 0; copy < scale_; ++copy, out += 3) std::copy_n(colour.data(), 3, out);
+    }
+    for (int copy = 1; copy < scale_; ++copy) std::copy_n(first, row_bytes, first + copy * row_bytes);
+  }
+  return out_;
+}
+
+}  // namespace host::capture
