@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host/core/midi_port_list.h"
@@ -8,6 +10,18 @@
 #include "host/core/stop_signals.h"
 #include "host/play/player.h"
 #include "host/render/headless.h"
+
+namespace {
+
+// What --help and --midi list printed, all the way out: with standard output
+// a closed pipe that is one line and a failure, not a silent success.
+int flushed(int exit_code) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exit_code;
+  std::fprintf(stderr, "stormharbour: cannot write to standard output: %s\n", std::strerror(errno ? errno : EIO));
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   host::open_missing_standard_streams();
@@ -20,9 +34,9 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(host::usage_text().c_str(), stdout);
-    return 0;
+    return flushed(0);
   }
-  if (options->list_midi_ports) return host::print_midi_ports(stdout, stderr);
+  if (options->list_midi_ports) return flushed(host::print_midi_ports(stdout, stderr));
   // A run that would fail at its end, or overwrite what it should not, does
   // not start.
   error = host::check_files(*options);

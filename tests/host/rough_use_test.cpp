@@ -346,6 +346,10 @@ const Case kCases[] = {
        EXPECT_EQ(lines(r.err), 1) << r.err;
        EXPECT_EQ(folder.names(), kAllCaptureNames);
        expect_whole_captures(folder);
+       // The help text lost the same way is a failure too.
+       const Outcome help = run(folder, {{"--help"}, {}, Stream::BrokenPipe});
+       EXPECT_EQ(help.exit_code, 1);
+       EXPECT_TRUE(contains(help.err, "standard output") && contains(help.err, "Broken pipe")) << help.err;
      }},
     {"ClosedStandardStreamsReachNoFile", false,
      [](Folder& folder) {
