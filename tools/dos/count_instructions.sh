@@ -47,33 +47,35 @@ objdump -d --insn-width=16 "$program" | awk -v extra="$work/extra" '
     if (address in skip) print address, fn, -1, n
     else print address, fn, index_in_fn++, n
   }' > "$work/count_instructions"
-for o in "$objects"/intro/*.o "$objects"/machine/*.o; do objdump -d --insn-width=16 "$o"; done | awk '
+for o in "$objects"/intro/*.o "$objects"/machine/*.o; do objdump -d -m i8086 --insn-width=16 "$o"; done | awk '
   /^[0-9a-f]+ <.*>:$/ { fn = $2; gsub(/[<>:]/, "", fn); index_in_fn = 0; next }
   /^ *[0-9a-f]+:\t/ { split($0, field, "\t"); n = split(field[2], bytes, " "); if (n > 0) print fn, index_in_fn++, n }
   ' > "$work/real_instructions"
 
-# A callgrind dump's executions per instruction address.
-executions() {
-  awk '/^calls=/ { skip = 1; next }
-       /^0x[0-9a-f]+ [0-9]+$/ { if (skip) { skip = 0; next } sub(/^0x/, "", $1); count[$1] += $2 }
-       END { for (a in count) print a, count[a] }' "$1"
-}
-
-# "INSTRUCTIONS BYTES" executed in a dump, the intro's code only.
+# For each callgrind dump: "DUMP INSTRUCTIONS BYTES READS WRITES", the
+# intro's code only. A cost line is an instruction's executions, except the
+# one after a calls= line (a call's inclusive cost). READS and WRITES are the
+# calls of in8 and out8, the port accesses.
 totals() {
-  executions "$1" | awk -v instructions="$work/count_instructions" -v real="$work/real_instructions" '
+  awk -v instructions="$work/count_instructions" -v real="$work/real_instructions" '
     BEGIN {
       while ((getline line < instructions) > 0) { split(line, f, " "); fn[f[1]] = f[2]; at[f[1]] = f[3]; len32[f[1]] = f[4] }
       while ((getline line < real) > 0) { split(line, f, " "); len16[f[1] " " f[2]] = f[3]; known[f[1]] = 1 }
     }
-    {
-      a = $1; n = $2
+    FNR == 1 { if (NR > 1) report(); file = FILENAME; skip = 0; run = bytes = reads = writes = 0 }
+    /^calls=/ { skip = 1; next }
+    /^0x[0-9a-f]+ [0-9]+$/ {
+      if (skip) { skip = 0; next }
+      a = substr($1, 3); n = $2
       if (!(a in fn) || !(fn[a] in known) || at[a] < 0) next
       key = fn[a] " " at[a]
-      instructions_run += n
+      run += n
       bytes += n * (key in len16 ? len16[key] : len32[a])
+      if (at[a] == 0 && fn[a] == "_ZN2pc3in8Et") reads += n
+      if (at[a] == 0 && fn[a] == "_ZN2pc4out8Eth") writes += n
     }
-    END { printf "%d %d\n", instructions_run, bytes }'
+    function report() { printf "%s %d %d %d %d\n", file, run, bytes, reads, writes }
+    END { if (NR > 0) report() }' "$@"
 }
 
 run() {  # run PART ARGS...: dumps in $work/PART.*
@@ -91,16 +93,17 @@ if [ -n "$ticks" ]; then
   first=$1
   last=${2:?--ticks FIRST LAST}
   run interrupt ticks "$first" "$last"
-  tick=$first
-  for dump in $(dumps interrupt); do
-    read -r instructions bytes < <(totals "$dump")
-    echo "$tick $instructions $bytes"
-    tick=$((tick + 1))
-  done | sort -k2,2nr > "$work/ticks"
-  echo "timer interrupt in frames $first-$last, instructions and code bytes (without the entry stub):"
-  awk '{ sum += $2; n++ } END { printf "  mean %.0f instructions\n", sum / n }' "$work/ticks"
-  echo "  heaviest ticks:"
-  head -10 "$work/ticks" | awk '{ printf "    frame %6d: %6d instructions, %6d code bytes\n", $1, $2, $3 }'
+  totals $(dumps interrupt) | awk -v first="$first" '{ print first + NR - 1, $2, $3, $4, $5 }' |
+    sort -k2,2nr > "$work/ticks"
+  # DOSBox charges a port read CYCLES / 1024 cycles and a write CYCLES / 1365.
+  cycles=${CYCLES:-5602}
+  echo "timer interrupt in frames $first-$last (the entry stub's 20-odd instructions not included):"
+  awk -v c="$cycles" '{ sum += $2; ports += $4 * int(c / 1024) + $5 * int(c / 1365); n++ }
+    END { printf "  mean %.0f instructions, %.0f cycles of port delays at cycles=fixed %d\n", sum / n, ports / n, c }' "$work/ticks"
+  echo "  heaviest ticks (instructions, code bytes, port reads and writes, DOSBox cycles at $cycles):"
+  head -10 "$work/ticks" | awk -v c="$cycles" '{
+    printf "    frame %6d: %6d instructions %6d bytes %5d reads %4d writes = %6d cycles\n", $1, $2, $3, $4, $5,
+      $2 + $4 * int(c / 1024) + $5 * int(c / 1365) }'
   exit 0
 fi
 
@@ -108,18 +111,14 @@ for part in all sand writer interrupt; do run "$part" windows "$part" "$length" 
 wait
 firsts=($(printf '%s\n' "$@" | sort -n))
 for part in all sand writer interrupt; do
-  i=0
-  for dump in $(dumps "$part"); do
-    read -r instructions bytes < <(totals "$dump")
-    echo "${firsts[$i]} $part $instructions $bytes" >> "$work/table"
-    i=$((i + 1))
-  done
+  totals $(dumps "$part") | awk -v part="$part" -v list="${firsts[*]}" '
+    BEGIN { split(list, first, " ") } { print first[NR], part, $2, $3, $4, $5 }' >> "$work/table"
 done
 for first in "${firsts[@]}"; do
   falling=$(awk -v f="$first" '$1 == "window" && $2 ~ "^" f "-" { print $4 }' "$work/all.out")
   echo "frames $first-$((first + length - 1)), $falling grains falling on average; per frame:"
   awk -v f="$first" -v n="$length" -v falling="$falling" '
-    $1 == f { instructions[$2] = $3 / n; bytes[$2] = $4 / n }
+    $1 == f { instructions[$2] = $3 / n; bytes[$2] = $4 / n; reads[$2] = $5 / n; writes[$2] = $6 / n }
     END {
       split("all sand writer interrupt", order, " ")
       name["all"] = "whole frame"; name["sand"] = "sand step"; name["writer"] = "3 typewriter steps"
@@ -127,5 +126,9 @@ for first in "${firsts[@]}"; do
       for (i = 1; i <= 4; ++i)
         printf "  %-20s %9.0f instructions %9.0f code bytes\n", name[order[i]], instructions[order[i]], bytes[order[i]]
       if (falling > 0) printf "  sand step per falling grain: %.1f instructions, %.1f code bytes\n", instructions["sand"] / falling, bytes["sand"] / falling
+      # A tick of 20 ms at cycles=fixed C holds 20 C cycles; a port read
+      # costs C / 1024 of them, a write C / 1365.
+      printf "  port accesses: %.0f reads, %.0f writes; one frame a tick from about cycles=fixed %.0f\n", reads["all"], writes["all"],
+        instructions["all"] / (20 - reads["all"] / 1024 - writes["all"] / 1365)
     }' "$work/table"
 done

@@ -84,7 +84,8 @@ int falling() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
+  const bool windows = argc >= 5 && argv[1][0] == 'w';
+  if (!windows && !(argc == 4 && argv[1][0] == 't')) {
     fprintf(stderr, "usage: %s windows all|sand|writer|interrupt LENGTH FIRST...\n"
                     "       %s ticks FIRST LAST\n", argv[0], argv[0]);
     return 2;
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
 
   long frame_number = 0;
   char name[64];
-  if (argv[1][0] == 'w') {
+  if (windows) {
     Part = argv[2][0];
     const long length = atol(argv[3]);
     std::vector<long> firsts;
