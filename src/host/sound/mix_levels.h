@@ -20,11 +20,13 @@ inline constexpr std::array<double, 12> kFmPitchCents = {-9.45, -11.34, -9.47, -
 // default, the gain goes with the square of the value): the marimba stands
 // out over the accompaniment as the FM chip's instruments do not let it.
 inline constexpr std::array<int, 2> kLeadMidiChannels = {6, 7};
-inline constexpr int kLeadMidiVolume = 110;
+inline constexpr int kLeadMidiVolume = 114;
 
 // Each part's gain in the mix, on full-scale samples: the FM core's 16-bit
 // output and the synthesizer's float output. Chosen with
-// tools/song_measure/measure.sh over a period of the song.
+// tools/song_measure/measure.sh over a period of the song: with each of the
+// three FM cores the lead is at most 2.5 LU under the rest, the mix about
+// -18 LUFS, its true peak under -1 dBTP.
 inline constexpr float kOplGain = 0.76f;
 inline constexpr float kMidiGain = 1.33f;
 
