@@ -49,6 +49,37 @@ std::string table_lines(const Table& table) {
   return lines;
 }
 
+// The options that only name a file, and those that only switch
+// something on.
+struct PathOption {
+  std::string_view name;
+  std::string Options::*field;
+};
+constexpr PathOption kPathOptions[] = {
+    {"--screenshot", &Options::screenshot},     {"--dump-memory", &Options::memory_dump},
+    {"--wav", &Options::wav},                   {"--midi-capture", &Options::midi_capture},
+    {"--opl-capture", &Options::opl_capture},   {"--vgm-capture", &Options::vgm_capture},
+    {"--soundfont", &Options::soundfont},
+};
+
+struct FlagOption {
+  std::string_view name;
+  bool Options::*field;
+};
+constexpr FlagOption kFlagOptions[] = {
+    {"--headless", &Options::headless},
+    {"--no-sound", &Options::no_sound},
+    {"--stats", &Options::stats},
+    {"--fullscreen", &Options::fullscreen},
+};
+
+template <typename Entry, size_t N>
+const Entry* find_named(const Entry (&table)[N], std::string_view name) {
+  for (const Entry& entry : table)
+    if (entry.name == name) return &entry;
+  return nullptr;
+}
+
 }  // namespace
 
 Options::Options() : opl_core(sound::opl_cores().front().name), midi_target(sound::midi_targets().front().name) {}
@@ -127,8 +158,6 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
-    } else if (arg == "--headless") {
-      options.headless = true;
     } else if (arg == "--frames" || arg == "--seconds") {
       const char* text = value();
       if (!text) return std::nullopt;
@@ -146,18 +175,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         return std::nullopt;
       }
       options.scale = static_cast<int>(*scale);
-    } else if (arg == "--screenshot") {
-      if (!text_option(options.screenshot)) return std::nullopt;
-    } else if (arg == "--dump-memory") {
-      if (!text_option(options.memory_dump)) return std::nullopt;
-    } else if (arg == "--wav") {
-      if (!text_option(options.wav)) return std::nullopt;
-    } else if (arg == "--midi-capture") {
-      if (!text_option(options.midi_capture)) return std::nullopt;
-    } else if (arg == "--opl-capture") {
-      if (!text_option(options.opl_capture)) return std::nullopt;
-    } else if (arg == "--vgm-capture") {
-      if (!text_option(options.vgm_capture)) return std::nullopt;
+    } else if (const PathOption* path = find_named(kPathOptions, arg)) {
+      if (!text_option(options.*path->field)) return std::nullopt;
+    } else if (const FlagOption* flag = find_named(kFlagOptions, arg)) {
+      options.*flag->field = true;
     } else if (arg == "--video") {
       if (!text_option(options.video)) return std::nullopt;
       if (!capture::is_video_name(options.video)) {
@@ -189,14 +210,6 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
                 "), not '" + options.midi_target + "'";
         return std::nullopt;
       }
-    } else if (arg == "--soundfont") {
-      if (!text_option(options.soundfont)) return std::nullopt;
-    } else if (arg == "--no-sound") {
-      options.no_sound = true;
-    } else if (arg == "--stats") {
-      options.stats = true;
-    } else if (arg == "--fullscreen") {
-      options.fullscreen = true;
     } else {
       error = "unknown option '" + std::string(arg) + "' (see --help)";
       return std::nullopt;
