@@ -46,13 +46,18 @@ class Player : public ::testing::Test {
   bool ready() { return xvfb_.running() && shell_output("DISPLAY=" + display_ + " xdotool getdisplaygeometry 2>/dev/null") != ""; }
 
   void start_player(const std::string& audio_driver = "dummy", const std::string& option = "--scale=1") {
-    std::vector<std::string> argv = {STORMHARBOUR_BINARY};
+    std::vector<std::string> arguments;
     if (option.rfind("--video=", 0) == 0) {
-      argv.push_back("--video");
-      argv.push_back(option.substr(8));
+      arguments.push_back("--video");
+      arguments.push_back(option.substr(8));
     } else if (option != "--scale=1") {
-      argv.push_back(option);
+      arguments.push_back(option);
     }
+    start_player_with(arguments, audio_driver);
+  }
+  void start_player_with(const std::vector<std::string>& arguments, const std::string& audio_driver = "dummy") {
+    std::vector<std::string> argv = {STORMHARBOUR_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     player_ = ChildProcess::start(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver}, out_, err_,
                                   std::filesystem::path(out_).parent_path());
     window_ = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name StormHarbour | head -1");
@@ -155,6 +160,36 @@ TEST_F(Player, RecordsAVideoWhilePlaying) {
   EXPECT_NE(streams.find("video,50/1"), std::string::npos) << streams;
   EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
   EXPECT_FALSE(std::filesystem::exists(video + ".part"));
+}
+
+// The window runs on the same core as a headless run: the same outputs,
+// each written when the run ends. SDL's dummy audio driver plays nothing, so
+// the run is silent and says that its sound is not recorded.
+TEST_F(Player, WritesTheSameOutputsAsAHeadlessRun) {
+  const auto folder = std::filesystem::path(out_).parent_path();
+  const std::string shot = folder / "last.png", dump = folder / "memory.bin", mid = folder / "song.mid",
+                    dro = folder / "song.dro", wav = folder / "song.wav";
+  start_player_with({"--screenshot", shot, "--dump-memory", dump, "--midi-capture", mid, "--opl-capture", dro, "--wav", wav});
+  std::this_thread::sleep_for(1500ms);
+  key("Return");
+  const auto code = player_.wait_for(5000ms);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0) << read_text_file(err_);
+  EXPECT_NE(read_text_file(err_).find("no sound is played, so none is recorded"), std::string::npos)
+      << read_text_file(err_);
+  EXPECT_FALSE(std::filesystem::exists(wav));
+
+  const std::string png = read_text_file(shot);
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(std::filesystem::file_size(dump), 4 * 38400u + 38880u);
+  // The capture is a MIDI target of its own: the intro found an MPU-401.
+  const std::string smf = read_text_file(mid);
+  EXPECT_EQ(smf.substr(0, 4), "MThd");
+  bool note_on = false;
+  for (size_t i = 22; i + 2 < smf.size(); ++i) note_on |= (static_cast<uint8_t>(smf[i]) & 0xF0) == 0x90 && smf[i + 2] != 0;
+  EXPECT_TRUE(note_on);
+  EXPECT_EQ(read_text_file(dro).substr(0, 8), "DBRAWOPL");
 }
 
 // Ctrl+F5 three times at once: at least two presses fall in one second, and
