@@ -4,7 +4,7 @@
 # over windows of frames. The intro's DOS objects, compiled once more with
 # -m32 (the same instructions), run as a Linux program under callgrind with
 # the far memory as descriptor-table segments; the code bytes are those of
-# the same instructions in STORMHBR.COM's 16-bit objects, prefixes included.
+# the same instructions in STORMHBR.COM, prefixes included.
 # DOSBox charges one cycle an instruction (port accesses cost extra, see
 # --ticks); a real 386 also pays for the bytes and the memory accesses.
 #
@@ -47,10 +47,16 @@ objdump -d --insn-width=16 "$program" | awk -v extra="$work/extra" '
     if (address in skip) print address, fn, -1, n
     else print address, fn, index_in_fn++, n
   }' > "$work/count_instructions"
-for o in "$objects"/intro/*.o "$objects"/machine/*.o; do objdump -d -m i8086 --insn-width=16 "$o"; done | awk '
+objdump -d -m i8086 --insn-width=16 "$objects/STORMHBR.elf" | awk '
   /^[0-9a-f]+ <.*>:$/ { fn = $2; gsub(/[<>:]/, "", fn); index_in_fn = 0; next }
   /^ *[0-9a-f]+:\t/ { split($0, field, "\t"); n = split(field[2], bytes, " "); if (n > 0) print fn, index_in_fn++, n }
   ' > "$work/real_instructions"
+# The intro's functions must be the same instructions in both builds; only
+# the machine's (pc::, the start, the block copies) differ.
+awk 'NR == FNR { if ($3 >= 0) counted[$2]++; next } { real[$1]++ }
+     END { for (f in real) if (f in counted && counted[f] != real[f] && f !~ /^_ZN2pc/ && f !~ /^mem/ && f != "_start")
+             printf "count_instructions.sh: %s has %d instructions here and %d in STORMHBR.COM\n", f, counted[f], real[f] }' \
+  "$work/count_instructions" "$work/real_instructions" >&2
 
 # For each callgrind dump: "DUMP INSTRUCTIONS BYTES READS WRITES", the
 # intro's code only. A cost line is an instruction's executions, except the

@@ -30,67 +30,67 @@ namespace pc {
 
 namespace dos {
 
-inline void select_video() { asm volatile("movw %w0, %%fs" : : "r"(kVideoSegment)); }
-inline void select_work() { asm volatile("movw %w0, %%gs" : : "r"(work_segment())); }
+[[gnu::always_inline]] inline void select_video() { asm volatile("movw %w0, %%fs" : : "r"(kVideoSegment)); }
+[[gnu::always_inline]] inline void select_work() { asm volatile("movw %w0, %%gs" : : "r"(work_segment())); }
 
 }  // namespace dos
 
 // The value is early-clobbered so that it never shares the address's
 // register, which the counting build's pop puts back.
-inline uint8_t video_read(uint16_t offset) {
+[[gnu::always_inline]] inline uint8_t video_read(uint16_t offset) {
   dos::select_video();
   uint8_t value;
-  asm volatile(PC_DOS_FAR("movb %%fs:", 1, ", %b0") : "=&q"(value) : "bSD"(offset));
+  asm volatile inline(PC_DOS_FAR("movb %%fs:", 1, ", %b0") : "=&q"(value) : "bSD"(offset));
   return value;
 }
 
-inline void video_write(uint16_t offset, uint8_t value) {
+[[gnu::always_inline]] inline void video_write(uint16_t offset, uint8_t value) {
   dos::select_video();
-  asm volatile(PC_DOS_FAR("movb %b1, %%fs:", 0, "") : : "bSD"(offset), "qi"(value));
+  asm volatile inline(PC_DOS_FAR("movb %b1, %%fs:", 0, "") : : "bSD"(offset), "qi"(value));
 }
 
-inline void video_write_word(uint16_t offset, uint16_t value) {
+[[gnu::always_inline]] inline void video_write_word(uint16_t offset, uint16_t value) {
   dos::select_video();
-  asm volatile(PC_DOS_FAR("movw %w1, %%fs:", 0, "") : : "bSD"(offset), "ri"(value));
+  asm volatile inline(PC_DOS_FAR("movw %w1, %%fs:", 0, "") : : "bSD"(offset), "ri"(value));
 }
 
-inline uint8_t work_read(uint16_t offset) {
+[[gnu::always_inline]] inline uint8_t work_read(uint16_t offset) {
   dos::select_work();
   uint8_t value;
-  asm volatile(PC_DOS_FAR("movb %%gs:", 1, ", %b0") : "=&q"(value) : "bSD"(offset));
+  asm volatile inline(PC_DOS_FAR("movb %%gs:", 1, ", %b0") : "=&q"(value) : "bSD"(offset));
   return value;
 }
 
-inline void work_write(uint16_t offset, uint8_t value) {
+[[gnu::always_inline]] inline void work_write(uint16_t offset, uint8_t value) {
   dos::select_work();
-  asm volatile(PC_DOS_FAR("movb %b1, %%gs:", 0, "") : : "bSD"(offset), "qi"(value));
+  asm volatile inline(PC_DOS_FAR("movb %b1, %%gs:", 0, "") : : "bSD"(offset), "qi"(value));
 }
 
-inline VideoWorkRun::VideoWorkRun() {
+[[gnu::always_inline]] inline VideoWorkRun::VideoWorkRun() {
   dos::select_video();
   dos::select_work();
 }
 
-inline void VideoWorkRun::video_or(uint16_t offset, uint8_t bits) {
-  asm volatile(PC_DOS_FAR("orb %b1, %%fs:", 0, "") : : "bSD"(offset), "qi"(bits));
+[[gnu::always_inline]] inline void VideoWorkRun::video_or(uint16_t offset, uint8_t bits) {
+  asm volatile inline(PC_DOS_FAR("orb %b1, %%fs:", 0, "") : : "bSD"(offset), "qi"(bits));
 }
 
-inline void VideoWorkRun::video_and(uint16_t offset, uint8_t bits) {
-  asm volatile(PC_DOS_FAR("andb %b1, %%fs:", 0, "") : : "bSD"(offset), "qi"(bits));
+[[gnu::always_inline]] inline void VideoWorkRun::video_and(uint16_t offset, uint8_t bits) {
+  asm volatile inline(PC_DOS_FAR("andb %b1, %%fs:", 0, "") : : "bSD"(offset), "qi"(bits));
 }
 
-inline bool VideoWorkRun::work_test(uint16_t offset, uint8_t bits) {
+[[gnu::always_inline]] inline bool VideoWorkRun::work_test(uint16_t offset, uint8_t bits) {
   bool any;
-  asm volatile(PC_DOS_FAR("testb %b2, %%gs:", 1, "") : "=@ccnz"(any) : "bSD"(offset), "qi"(bits));
+  asm volatile inline(PC_DOS_FAR("testb %b2, %%gs:", 1, "") : "=@ccnz"(any) : "bSD"(offset), "qi"(bits));
   return any;
 }
 
-inline void VideoWorkRun::work_or(uint16_t offset, uint8_t bits) {
-  asm volatile(PC_DOS_FAR("orb %b1, %%gs:", 0, "") : : "bSD"(offset), "qi"(bits));
+[[gnu::always_inline]] inline void VideoWorkRun::work_or(uint16_t offset, uint8_t bits) {
+  asm volatile inline(PC_DOS_FAR("orb %b1, %%gs:", 0, "") : : "bSD"(offset), "qi"(bits));
 }
 
-inline void VideoWorkRun::work_and(uint16_t offset, uint8_t bits) {
-  asm volatile(PC_DOS_FAR("andb %b1, %%gs:", 0, "") : : "bSD"(offset), "qi"(bits));
+[[gnu::always_inline]] inline void VideoWorkRun::work_and(uint16_t offset, uint8_t bits) {
+  asm volatile inline(PC_DOS_FAR("andb %b1, %%gs:", 0, "") : : "bSD"(offset), "qi"(bits));
 }
 
 }  // namespace pc
