@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace host::capture {
 
@@ -64,26 +65,53 @@ const std::vector<uint8_t>& VideoFrames::yuv420(const emulated::Picture& picture
   uint8_t* luma = out_.data();
   uint8_t* u_plane = luma + static_cast<size_t>(w) * h;
   uint8_t* v_plane = u_plane + static_cast<size_t>(w / 2) * (h / 2);
-  auto source = [&](int x, int y) -> const Yuv& {
-    return yuv_[picture.pixels[static_cast<size_t>(y / scale_) * kWidth + static_cast<size_t>(x / scale_)] & 0x0F];
-  };
+  uint8_t ys[16], us[16], vs[16];
+  for (size_t i = 0; i < 16; ++i) ys[i] = yuv_[i].y, us[i] = yuv_[i].u, vs[i] = yuv_[i].v;
   // One enlarged row for each source row, repeated.
   for (int row = 0; row < kHeight; ++row) {
     uint8_t* first = luma + static_cast<size_t>(row) * scale_ * w;
+    uint8_t* out = first;
     const uint8_t* pixels = &picture.pixels[static_cast<size_t>(row) * kWidth];
-    for (int x = 0; x < kWidth; ++x) std::fill_n(first + x * scale_, scale_, yuv_[pixels[x] & 0x0F].y);
-    for (int copy = 1; copy < scale_; ++copy) std::copy_n(first, w, first + static_cast<size_t>(copy) * w);
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t value = ys[pixels[x] & 0x0F];
+      for (int copy = 0; copy < scale_; ++copy) *out++ = value;
+    }
+    for (int copy = 1; copy < scale_; ++copy) std::memcpy(first + static_cast<size_t>(copy) * w, first, w);
   }
-  for (int cy = 0; cy < h / 2; ++cy)
-    for (int cx = 0; cx < w / 2; ++cx) {
+  const int cw = w / 2, ch = h / 2;
+  if (scale_ % 2 == 0) {
+    // Each colour sample lies inside one source pixel.
+    const int per_pixel = scale_ / 2;
+    for (int row = 0; row < kHeight; ++row) {
+      uint8_t* u_first = u_plane + static_cast<size_t>(row) * per_pixel * cw;
+      uint8_t* v_first = v_plane + static_cast<size_t>(row) * per_pixel * cw;
+      uint8_t* u_out = u_first;
+      uint8_t* v_out = v_first;
+      const uint8_t* pixels = &picture.pixels[static_cast<size_t>(row) * kWidth];
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t index = pixels[x] & 0x0F;
+        for (int copy = 0; copy < per_pixel; ++copy) *u_out++ = us[index], *v_out++ = vs[index];
+      }
+      for (int copy = 1; copy < per_pixel; ++copy) {
+        std::memcpy(u_first + static_cast<size_t>(copy) * cw, u_first, cw);
+        std::memcpy(v_first + static_cast<size_t>(copy) * cw, v_first, cw);
+      }
+    }
+    return out_;
+  }
+  auto index = [&](int x, int y) {
+    return picture.pixels[static_cast<size_t>(y / scale_) * kWidth + static_cast<size_t>(x / scale_)] & 0x0F;
+  };
+  for (int cy = 0; cy < ch; ++cy)
+    for (int cx = 0; cx < cw; ++cx) {
       int u = 0, v = 0;
       for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) {
-          const Yuv& s = source(2 * cx + i, 2 * cy + j);
-          u += s.u;
-          v += s.v;
+          const int k = index(2 * cx + i, 2 * cy + j);
+          u += us[k];
+          v += vs[k];
         }
-      const size_t at = static_cast<size_t>(cy) * (w / 2) + cx;
+      const size_t at = static_cast<size_t>(cy) * cw + cx;
       u_plane[at] = static_cast<uint8_t>((u + 2) / 4);
       v_plane[at] = static_cast<uint8_t>((v + 2) / 4);
     }
