@@ -21,6 +21,40 @@ let pageBytes = 0;
 for (const name of fs.readdirSync(site)) if (!name.endsWith(".sf2")) pageBytes += fs.statSync(path.join(site, name)).size;
 console.log(`page files without the sound font: ${pageBytes} bytes`);
 
+// The audio worklet's own work, measured in node with the same modules: the
+// machine, the sound and the General MIDI synthesizer, 128 frames a block.
+{
+  const { loadMachine } = await import(path.join(site, "machine.js"));
+  const { makeGmSynth } = await import(path.join(site, "gm_synth.js"));
+  const { LiveRun } = await import(path.join(site, "live_run.js"));
+  const font = fs.readFileSync(path.join(site, "TimGM6mb.sf2"));
+  const synth = await makeGmSynth(44100, font.buffer.slice(font.byteOffset, font.byteOffset + font.length));
+  const machine = await loadMachine(fs.readFileSync(path.join(site, "intro.wasm")), {
+    midiMessage: (bytes) => synth.message(bytes),
+    midiRender: (left, right) => synth.render(left, right),
+  });
+  synth.tune(machine.fmPitchCents());
+  machine.hasMidi = true;
+  const live = new LiveRun(machine);
+  live.start();
+  const left = new Float32Array(128);
+  const right = new Float32Array(128);
+  const blocks = Math.round((seconds * 44100) / 128);
+  let worst = 0;
+  const slow = [];
+  const started = performance.now();
+  for (let i = 0; i < blocks; ++i) {
+    const t = performance.now();
+    live.render(left, right);
+    const took = performance.now() - t;
+    if (took > 2) slow.push(`${(i * 128 / 44100).toFixed(2)}s:${took.toFixed(1)}`);
+    worst = Math.max(worst, took);
+  }
+  const ms = performance.now() - started;
+  console.log(`worklet work: ${(ms / seconds).toFixed(1)} ms a second of sound (${seconds} s, ${machine.ticks()} ticks),` +
+    ` longest 128-frame block ${worst.toFixed(2)} ms of its 2.90 ms; blocks over 2 ms: ${slow.length} ${slow.slice(0, 12).join(" ")}`);
+}
+
 const server = await serveFolder(site);
 const base = `http://127.0.0.1:${server.address().port}`;
 const args = ["--headless=new", "--no-first-run", "--disable-gpu", "--autoplay-policy=no-user-gesture-required"];
@@ -46,7 +80,7 @@ try {
   await page.goto(`${base}/index.html`);
   await page.click("#start");
   await page.waitForFunction(() => document.body.dataset.firstPictureMs, { timeout: 10000 });
-  const first = await page.evaluate(() => Number(document.body.dataset.firstPictureMs));
+  const firstMs = await page.evaluate(() => Number(document.body.dataset.firstPictureMs));
   const at = async () =>
     page.evaluate(() => {
       const stats = window.measuredContext && window.measuredContext.playbackStats;
@@ -59,16 +93,21 @@ try {
         audioTime: window.measuredContext ? window.measuredContext.currentTime : null,
       };
     });
+  // From the first picture on, and again after the first two seconds.
+  const first = await at();
   await new Promise((resolve) => setTimeout(resolve, 2000));
   const start = await at();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const end = await at();
+  if (first.underruns !== null)
+    console.log(`underruns in the first two seconds: ${start.underruns - first.underruns}` +
+      ` (${(start.underrunSeconds - first.underrunSeconds).toFixed(4)} s)`);
   const wall = (end.time - start.time) / 1000;
-  console.log(`first picture ${first} ms after the click`);
+  console.log(`first picture ${firstMs} ms after the click; audio latency ${await page.evaluate(() => [window.measuredContext.baseLatency, window.measuredContext.outputLatency].join(" + "))} s`);
   console.log(`pictures: ${((end.pictures - start.pictures) / wall).toFixed(2)} a second over ${wall.toFixed(1)} s`);
   console.log(`audio clock: ${((end.audioTime - start.audioTime) / wall).toFixed(4)} s a second`);
   if (end.underruns === null) console.log("underruns: the browser has no AudioContext.playbackStats");
-  else console.log(`underruns: ${end.underruns - start.underruns} (${(end.underrunSeconds - start.underrunSeconds).toFixed(4)} s)`);
+  else console.log(`underruns after them: ${end.underruns - start.underruns} (${(end.underrunSeconds - start.underrunSeconds).toFixed(4)} s)`);
 } finally {
   await browser.close();
   server.close();

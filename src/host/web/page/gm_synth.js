@@ -13,14 +13,20 @@ const kMaxBlock = 512; // the engine renders at most this many frames at once
 // mix's RMS level.
 export const kGmLevel = 0.59;
 
-export async function makeGmSynth(sampleRate, soundFont) {
+export async function makeGmSynth(sampleRate, soundFont, decodedBank = null) {
   const synth = new SpessaSynthProcessor(sampleRate, {
     maxBufferSize: kMaxBlock,
     effectsEnabled: true,
     eventsEnabled: false,
   });
   await synth.processorInitialized;
-  synth.soundBankManager.addSoundBank(SoundBankLoader.fromArrayBuffer(soundFont), "main");
+  let bank = decodedBank;
+  if (!bank) {
+    bank = SoundBankLoader.fromArrayBuffer(soundFont);
+    // Every sample decoded now, not at its first note in the audio thread.
+    for (const sample of bank.samples) sample.getAudioData();
+  }
+  synth.soundBankManager.addSoundBank(bank, "main");
   const left = new Float32Array(kMaxBlock);
   const right = new Float32Array(kMaxBlock);
   // The FM chip's pitch per pitch class, as a MIDI Tuning Standard octave
@@ -31,6 +37,8 @@ export async function makeGmSynth(sampleRate, soundFont) {
     if (tuning) synth.systemExclusive(tuning);
   };
   return {
+    // Another synthesizer with the same sound font, already read.
+    twin: () => makeGmSynth(sampleRate, null, bank),
     // cents: 12 values, C to B.
     tune(cents) {
       const steps = cents.map((c) => Math.max(0, Math.min(127, 64 + Math.round(c))));

@@ -170,6 +170,9 @@ function prepareAudio() {
   if (typeof AudioWorkletNode !== "function") return;
   try {
     const context = new AudioContext({ sampleRate: kRate, latencyHint: "interactive" });
+    // Silent until the intro is ready, even where the browser lets a page
+    // play without a click.
+    context.suspend();
     audio = { context, worklet: context.audioWorklet.addModule("worklet.js") };
     audio.worklet.catch(() => {});
   } catch (error) {
@@ -180,7 +183,6 @@ function prepareAudio() {
 async function startWithSound(wasm) {
   if (audio.error) throw audio.error;
   const { context } = audio;
-  const resumed = context.resume();
   if (context.sampleRate !== kRate) throw new Error(`the audio runs at ${context.sampleRate} Hz, not ${kRate}`);
   const [soundFont] = await Promise.all([
     fetchBytes(kSoundFont).catch((error) => {
@@ -193,19 +195,26 @@ async function startWithSound(wasm) {
   node.connect(context.destination);
   node.onprocessorerror = () => say("The intro's sound stopped with an error.");
   let text = "";
-  node.port.onmessage = ({ data }) => {
-    if (data.type === "picture") received(data.pixels, data.palette, data.frame);
-    else if (data.type === "console") text += data.text;
-    else if (data.type === "stopped") {
-      ended(text);
-      setTimeout(() => context.close(), 1500);
-    } else if (data.type === "no-gm") say(`The General MIDI synthesizer did not start (${data.text}): FM sound only.`);
-    else if (data.type === "blocks") document.body.dataset.ticks = String(data.ticks);
-    else if (data.type === "error") say(`The intro stopped: ${data.text}`);
-  };
+  // The worklet reads the sound font and starts the intro while the context
+  // is still suspended: nothing it does then can interrupt the sound, which
+  // begins, with the first picture, when the context resumes.
+  const ready = new Promise((resolve) => {
+    node.port.onmessage = ({ data }) => {
+      if (data.type === "ready") resolve();
+      else if (data.type === "picture") received(data.pixels, data.palette, data.frame);
+      else if (data.type === "console") text += data.text;
+      else if (data.type === "stopped") {
+        ended(text);
+        setTimeout(() => context.close(), 1500);
+      } else if (data.type === "no-gm") say(`The General MIDI synthesizer did not start (${data.text}): FM sound only.`);
+      else if (data.type === "blocks") document.body.dataset.ticks = String(data.ticks);
+      else if (data.type === "error") say(`The intro stopped: ${data.text}`);
+    };
+  });
   node.port.postMessage({ type: "start", wasm, soundFont }, soundFont ? [soundFont] : []);
   sendKey = (key) => node.port.postMessage({ type: "key", ...key });
-  await resumed;
+  await ready;
+  await context.resume();
 }
 
 async function startSilent(wasm, reason) {

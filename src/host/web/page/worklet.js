@@ -44,11 +44,30 @@ class IntroProcessor extends AudioWorkletProcessor {
       });
       if (synth) synth.tune(machine.fmPitchCents());
       machine.hasMidi = synth !== null;
+      await this.warmUp(message.wasm, synth);
       this.live = new LiveRun(machine);
       this.live.start();
+      this.post({ type: "ready" });
     } else if (message.type === "key" && this.live) {
       this.live.machine.pressKey(message.scanCode, message.character);
     }
+  }
+
+  // Before the sound starts, a second machine and synthesizer play the
+  // intro's first quarter of a second into nothing, so that the code the audio
+  // thread runs is compiled and warm when the real run begins.
+  async warmUp(wasm, synth) {
+    const twin = synth ? await synth.twin() : null;
+    const machine = await loadMachine(wasm, {
+      midiMessage: twin ? (bytes) => twin.message(bytes) : null,
+      midiRender: twin ? (left, right) => twin.render(left, right) : null,
+    });
+    machine.hasMidi = twin !== null;
+    const warm = new LiveRun(machine);
+    warm.start();
+    const left = new Float32Array(128);
+    const right = new Float32Array(128);
+    for (let block = 0; block < 86; ++block) warm.render(left, right);
   }
 
   process(inputs, outputs) {
