@@ -4,6 +4,7 @@
 #include "host/web/page_outputs.h"
 
 #include "host/capture/output_file.h"
+#include "host/capture/video_writer.h"
 #include "host/core/outputs.h"
 
 namespace host {
@@ -73,7 +74,7 @@ std::unique_ptr<Output> make_vgm_capture_output(const std::string&, const emulat
   return std::make_unique<Nowhere>("VGM capture");
 }
 
-std::unique_ptr<Output> make_video_output(const std::string&, const emulated::Machine&, const std::string&, bool,
+std::unique_ptr<Output> make_video_output(const std::string&, int, const emulated::Machine&, const std::string&, bool,
                                           std::string& error) {
   error = "a web page records no video";
   return nullptr;
@@ -81,7 +82,10 @@ std::unique_ptr<Output> make_video_output(const std::string&, const emulated::Ma
 
 namespace capture {
 
-// Only a video's own sound track asks for one, and a page records no video.
+// A page records no video: no name is a video's, and only a video's own
+// sound track would ask for a temporary name.
+bool is_video_name(const std::string&) { return false; }
+bool video_has_sound(const std::string&) { return false; }
 std::string temporary_name_beside(const std::string& path) { return path + ".part"; }
 
 }  // namespace capture
