@@ -14,6 +14,7 @@
 
 #include "frame/frame_clock.h"
 #include "host/capture/dro_writer.h"
+#include "pc/emulated/timer.h"
 #include "support/sound_files.h"
 #include "support/vgm_file.h"
 
@@ -23,12 +24,11 @@ using testing_support::read_file;
 
 constexpr uint64_t kPeriod = 9795;
 constexpr uint64_t kTick = kFrameClockDivisor;
-constexpr uint64_t kMachineHz = 1193182;
 constexpr long kSeconds = 400;
 
 // A headless run's timer is set at machine time 0: tick k falls at k periods.
-uint64_t sample_of_tick(uint64_t k) { return k * kTick * 44100 / kMachineHz; }
-uint64_t ms_of_tick(uint64_t k) { return (k * kTick * 1000 + kMachineHz / 2) / kMachineHz; }
+uint64_t sample_of_tick(uint64_t k) { return k * kTick * 44100 / emulated::kPitHz; }
+uint64_t ms_of_tick(uint64_t k) { return (k * kTick * 1000 + emulated::kPitHz / 2) / emulated::kPitHz; }
 
 struct Captures {
   testing_support::Vgm vgm;
