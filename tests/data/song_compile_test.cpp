@@ -337,6 +337,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScore{"SecondPianoChannelLate",
                     {{"piano b  .   .   Bb4 .   | .   .   .   .", "piano b  .   .   .   Bb4 | .   .   .   ."}},
                     "track 2: channel 5 enters at tick 30, 10 late for tick 20"},
+        BrokenScore{"TickOverMidiBytes",
+                    {{"piano b  .   .   D5", "piano b  Bb4 .   D5"},
+                     {"  bass  a  Bb2 .   .   .   | .   .   .   .   | Bb2",
+                      "  bass  b  D3  " + kRests.substr(4) + "\n  bass  a  Bb2 .   .   .   | .   .   .   .   | Bb2"}},
+                    "song: the notes at tick 160 (bar 2) send 52 MIDI bytes, more than 42"},
         BrokenScore{"WrongFirstNote", {{"bass  a  Eb2", "bass  a  Db2"}},
                     "track 1: the first note is 37 on channel 0, it must be 39 on channel 0"}),
     [](const testing::TestParamInfo<BrokenScore>& param) { return std::string(param.param.name); });

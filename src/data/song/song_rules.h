@@ -39,6 +39,9 @@ struct SongRules {
 
 // The velocity byte of a voice's first note.
 constexpr uint8_t kFirstVelocity = 254;
+// What the MPU-401 may receive in one tick: a note is a Note Off and a Note
+// On (6 bytes), a note that brings its instrument a Program Change more (2).
+constexpr uint32_t kMaxTickMidiBytes = 42;
 
 const SongRules& stormharbour_rules();
 
