@@ -141,16 +141,25 @@ async function runFrames(frames) {
 let sendKey = null;
 let clickedAt = 0;
 let pictures = 0;
-function received(pixels, palette, frame) {
-  if (pictures++ === 0) document.body.dataset.firstPictureMs = (performance.now() - clickedAt).toFixed(1);
-  document.body.dataset.pictures = String(pictures);
-  pending = { pixels, palette, frame };
+// Pictures wait for their sound: each is shown once the audio output plays
+// the context time it was drawn at (`at`; null: at once).
+let waiting = [];
+let heardClock = null;
+function received(pixels, palette, frame, at = null) {
+  waiting.push({ pixels, palette, frame, at });
+  if (waiting.length > 50) waiting.shift();
 }
-let pending = null;
 function present() {
-  if (pending) {
-    draw(pending.pixels, pending.palette, pending.frame);
-    pending = null;
+  const heard = heardClock ? heardClock() : Infinity;
+  // One picture a display frame, each one shown; a backlog is skipped.
+  let due = 0;
+  while (due < waiting.length && (waiting[due].at === null || waiting[due].at <= heard)) ++due;
+  if (due > 3) waiting.splice(0, due - 1);
+  const next = due > 0 ? waiting.shift() : null;
+  if (next) {
+    if (pictures++ === 0) document.body.dataset.firstPictureMs = (performance.now() - clickedAt).toFixed(1);
+    document.body.dataset.pictures = String(pictures);
+    draw(next.pixels, next.palette, next.frame);
     offerNow();
   }
   requestAnimationFrame(present);
@@ -201,7 +210,7 @@ async function startWithSound(wasm) {
   const ready = new Promise((resolve) => {
     node.port.onmessage = ({ data }) => {
       if (data.type === "ready") resolve();
-      else if (data.type === "picture") received(data.pixels, data.palette, data.frame);
+      else if (data.type === "picture") received(data.pixels, data.palette, data.frame, data.at);
       else if (data.type === "console") text += data.text;
       else if (data.type === "stopped") {
         ended(text);
@@ -214,6 +223,7 @@ async function startWithSound(wasm) {
   node.port.postMessage({ type: "start", wasm, soundFont }, soundFont ? [soundFont] : []);
   sendKey = (key) => node.port.postMessage({ type: "key", ...key });
   await ready;
+  heardClock = () => context.getOutputTimestamp().contextTime ?? Infinity;
   await context.resume();
 }
 

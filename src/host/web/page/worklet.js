@@ -35,7 +35,10 @@ class IntroProcessor extends AudioWorkletProcessor {
         picture: (pixels, palette) => {
           const copy = pixels.slice();
           const frame = machine.framesShown();
-          this.post({ type: "picture", pixels: copy, palette: palette.slice(), frame }, [copy.buffer]);
+          // The frame follows the tick of the block just rendered: it is
+          // seen when the block's end is heard.
+          const at = this.live ? currentTime + 128 / sampleRate : 0;
+          this.post({ type: "picture", pixels: copy, palette: palette.slice(), frame, at }, [copy.buffer]);
         },
         console: (text) => this.post({ type: "console", text }),
         stopped: (programEnded) => this.post({ type: "stopped", programEnded }),
