@@ -4,7 +4,7 @@
 // 127.0.0.1 by a server of this script, stopped with the browser at the end.
 //
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR QUERY        (QUERY: frames=N...)
-//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live[-without-worklets|-without-sound-font]
+//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live[-without-worklets|-without-sound-font|-ended-by-a-tap]
 // With PAGE_DRIVER_SCREENSHOT=F.png a deterministic run also saves the
 // whole page as the browser showed it (the README's picture).
 import fs from "node:fs";
@@ -54,7 +54,8 @@ async function deterministic(page, base) {
 }
 
 async function live(page, base, variant) {
-  await page.setViewport({ width: 1280, height: 1024 });
+  const tap = variant === "ended-by-a-tap";
+  await page.setViewport({ width: 1280, height: 1024, hasTouch: tap });
   if (variant === "without-worklets") {
     await page.evaluateOnNewDocument(() => {
       delete window.AudioWorkletNode;
@@ -90,7 +91,8 @@ async function live(page, base, variant) {
   await page.keyboard.up("Shift");
   await new Promise((resolve) => setTimeout(resolve, 300));
   const endedByShift = await page.evaluate(() => document.body.dataset.ended === "true");
-  await page.keyboard.press("KeyQ");
+  if (tap) await page.touchscreen.tap(640, 480);
+  else await page.keyboard.press("KeyQ");
   await page.waitForSelector("body[data-ended]", { timeout: 10000 });
   await page.waitForFunction(() => !document.getElementById("text-screen").hidden, { timeout: 10000 });
   const text = await page.evaluate(() => document.getElementById("closing-text").textContent);

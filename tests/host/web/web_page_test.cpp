@@ -168,12 +168,13 @@ TEST_P(WebPageLive, StartsWithAClickAndAKeyEndsIt) {
 }
 
 // With sound; without Web Audio worklets (silent, on the page's clock);
-// without the sound font (the FM part alone).
+// without the sound font (the FM part alone); ended by a tap instead of a key.
 INSTANTIATE_TEST_SUITE_P(
     Audio, WebPageLive,
     ::testing::Values(LiveCase{"WithSound", "--live", ""},
                       LiveCase{"WithoutWorklets", "--live-without-worklets", "This browser has no Web Audio worklets"},
-                      LiveCase{"WithoutSoundFont", "--live-without-sound-font", "No General MIDI sound font"}),
+                      LiveCase{"WithoutSoundFont", "--live-without-sound-font", "No General MIDI sound font"},
+                      LiveCase{"EndedByATap", "--live-ended-by-a-tap", ""}),
     [](const ::testing::TestParamInfo<LiveCase>& live) { return std::string(live.param.name); });
 
 }  // namespace
