@@ -33,7 +33,7 @@ console.log(`page files without the sound font: ${pageBytes} bytes`);
     midiMessage: (bytes) => synth.message(bytes),
     midiRender: (left, right) => synth.render(left, right),
   });
-  synth.tune(machine.fmPitchCents());
+  synth.setUp(machine.synthSettings());
   machine.hasMidi = true;
   const live = new LiveRun(machine);
   live.start();

@@ -139,8 +139,15 @@ export async function loadMachine(wasm, hooks = {}) {
       return exports.web_press_key(scanCode, character) !== 0;
     },
     ticks: () => exports.web_ticks(),
-    // The FM chip's pitch per pitch class C to B, in cents.
-    fmPitchCents: () => Array.from({ length: 12 }, (_, i) => exports.web_fm_pitch_cents(i)),
+    // What the General MIDI synthesizer needs to sound as natively: the FM
+    // chip's pitch per pitch class C to B in cents, and the lead's channel
+    // volume.
+    synthSettings: () => ({
+      cents: Array.from({ length: 12 }, (_, i) => exports.web_fm_pitch_cents(i)),
+      leadChannels: Array.from({ length: exports.web_lead_midi_channel_count() }, (_, i) =>
+        exports.web_lead_midi_channel(i)),
+      leadVolume: exports.web_lead_midi_volume(),
+    }),
     framesShown: () => exports.web_frames_shown(),
     picture() {
       if (!exports.web_has_picture()) return null;

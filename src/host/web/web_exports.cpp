@@ -73,3 +73,12 @@ WEB_EXPORT(web_sound_frames) int web_sound_frames() {
 WEB_EXPORT(web_fm_pitch_cents) double web_fm_pitch_cents(int pitch_class) {
   return host::sound::kFmPitchCents[static_cast<size_t>(pitch_class) % 12];
 }
+
+// ... and gives the lead's channels the same volume as natively.
+WEB_EXPORT(web_lead_midi_channel_count) int web_lead_midi_channel_count() {
+  return static_cast<int>(host::sound::kLeadMidiChannels.size());
+}
+WEB_EXPORT(web_lead_midi_channel) int web_lead_midi_channel(int index) {
+  return host::sound::kLeadMidiChannels[static_cast<size_t>(index) % host::sound::kLeadMidiChannels.size()];
+}
+WEB_EXPORT(web_lead_midi_volume) int web_lead_midi_volume() { return host::sound::kLeadMidiVolume; }

@@ -11,7 +11,7 @@ const kMaxBlock = 512; // the engine renders at most this many frames at once
 // FluidR3_GM natively, so that the engine's mix levels hold: over one whole
 // period of the song (9,800 frames) the page's full mix then has the native
 // mix's RMS level.
-export const kGmLevel = 0.59;
+export const kGmLevel = 0.66;
 
 export async function makeGmSynth(sampleRate, soundFont, decodedBank = null) {
   const synth = new SpessaSynthProcessor(sampleRate, {
@@ -30,25 +30,29 @@ export async function makeGmSynth(sampleRate, soundFont, decodedBank = null) {
   const left = new Float32Array(kMaxBlock);
   const right = new Float32Array(kMaxBlock);
   // The FM chip's pitch per pitch class, as a MIDI Tuning Standard octave
-  // tuning (one byte a pitch class, 64 for none) on all 16 channels. A
-  // reset takes it away, so it is given again after one.
+  // tuning (one byte a pitch class, 64 for none) on all 16 channels, and the
+  // lead's channel volume. A reset takes both away, so they are given again
+  // after one.
   let tuning = null;
-  const tune = () => {
+  let volumes = [];
+  const apply = () => {
     if (tuning) synth.systemExclusive(tuning);
+    for (const message of volumes) synth.processMessage(message);
   };
   return {
     // Another synthesizer with the same sound font, already read.
     twin: () => makeGmSynth(sampleRate, null, bank),
-    // cents: 12 values, C to B.
-    tune(cents) {
+    // The machine's synthSettings(): cents C to B, the lead's channels and volume.
+    setUp({ cents, leadChannels, leadVolume }) {
       const steps = cents.map((c) => Math.max(0, Math.min(127, 64 + Math.round(c))));
       tuning = new Uint8Array([0x7f, 0x7f, 0x08, 0x08, 0x03, 0x7f, 0x7f, ...steps, 0xf7]);
-      tune();
+      volumes = leadChannels.map((channel) => new Uint8Array([0xb0 + channel, 7, leadVolume]));
+      apply();
     },
     message(bytes) {
       synth.processMessage(bytes);
       const resets = bytes[0] >= 0xf0 || ((bytes[0] & 0xf0) === 0xb0 && bytes[1] === 121);
-      if (resets) tune();
+      if (resets) apply();
     },
     // Adds the next frames into the two channels (views of the machine's memory).
     render(outLeft, outRight) {

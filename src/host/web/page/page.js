@@ -116,7 +116,7 @@ async function runFrames(frames) {
     }
   }
   const machine = await loadMachine(await fetchBytes("intro.wasm"), hooks);
-  if (synth) synth.tune(machine.fmPitchCents());
+  if (synth) synth.setUp(machine.synthSettings());
   machine.configure({ frames, key, sound, midi: Boolean(hooks.midiRender) });
   const started = performance.now();
   machine.run();

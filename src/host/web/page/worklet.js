@@ -45,7 +45,7 @@ class IntroProcessor extends AudioWorkletProcessor {
         midiMessage: synth ? (bytes) => synth.message(bytes) : null,
         midiRender: synth ? (left, right) => synth.render(left, right) : null,
       });
-      if (synth) synth.tune(machine.fmPitchCents());
+      if (synth) synth.setUp(machine.synthSettings());
       machine.hasMidi = synth !== null;
       await this.warmUp(message.wasm, synth);
       this.live = new LiveRun(machine);
