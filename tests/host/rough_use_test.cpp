@@ -58,7 +58,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 long lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
-// A private folder: `work` is where the program runs and writes, the rest
+// A private folder: `run` is where the program runs and writes, the rest
 // (its captured output, helper scripts) lies beside it.
 struct Folder {
   fs::path root, work;
@@ -66,7 +66,7 @@ struct Folder {
   Folder() {
     std::string pattern = (fs::temp_directory_path() / "stormharbour_rough_XXXXXX").string();
     root = mkdtemp(pattern.data());
-    work = root / "work";
+    work = root / "run";
     fs::create_directory(work);
   }
   ~Folder() {
@@ -374,7 +374,7 @@ const Case kCases[] = {
            {"--midi-capture", "same", "--opl-capture", "./same"},
            {"--screenshot", "x.gif", "--video", "./x.gif"},
            {"--soundfont", "my.sf2", "--wav", "my.sf2"},
-           {"--soundfont", "my.sf2", "--dump-memory", "../work/my.sf2"},
+           {"--soundfont", "my.sf2", "--dump-memory", "../run/my.sf2"},
        };
        for (const auto& clash : clashes) {
          SCOPED_TRACE(clash[0] + " " + clash[2]);
