@@ -25,7 +25,7 @@ try {
 const kKeepAliveMs = 5000;
 const kHeadersMs = 5000;
 const kRequestMs = 10000;
-const kIdleSocketMs = 30000;
+const kStalledSocketMs = 20000;
 
 // A name with a content hash (page.3f2a9c1b.js) never changes under that
 // name: cached for a year. Every other name (index.html first) is checked
@@ -160,14 +160,23 @@ const kCompress = compression({
 // Listens on 127.0.0.1:`port` (0: any free port); resolves to the server.
 export function serveFolder(folder, port = 0) {
   const root = fs.realpathSync(path.resolve(folder));
+  const firstRequestDue = new WeakMap();
   const server = http.createServer(
     { headersTimeout: kHeadersMs, requestTimeout: kRequestMs, connectionsCheckingInterval: 1000 },
     (request, response) => {
+      clearTimeout(firstRequestDue.get(request.socket));
       handle(root, kCompress, request, response).catch(() => answer(response, 500));
     },
   );
+  // Node's headersTimeout misses a connection that never sends a byte while
+  // others are open (seen with node 20): such a one gets the same limit here.
+  server.on("connection", (socket) => {
+    const timer = setTimeout(() => socket.destroy(), kHeadersMs).unref();
+    firstRequestDue.set(socket, timer);
+    socket.once("close", () => clearTimeout(timer));
+  });
   server.keepAliveTimeout = kKeepAliveMs;
-  server.setTimeout(kIdleSocketMs);
+  server.setTimeout(kStalledSocketMs); // a transfer that makes no progress
   return new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, "127.0.0.1", () => {
