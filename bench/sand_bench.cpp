@@ -10,6 +10,7 @@
 #include "effects/random.h"
 #include "effects/sand.h"
 #include "frame/start_up.h"
+#include "pc/emulated/binding.h"
 #include "pc/emulated/machine.h"
 #include "plain_sand.h"
 
@@ -55,7 +56,7 @@ bool same_pool(const GrainPoolRecord& a, const GrainPoolRecord& b) {
 // grains and generator.
 void plain_sand_steps() {
   warm_up();
-  const emulated::Machine& machine = *emulated::current_machine();
+  const emulated::Machine& machine = emulated::bound_machine();
   plain_sand::plane3 = machine.vga.planes[3];
   plain_sand::map = machine.work;
   plain_sand::pool = GrainPool;
@@ -79,7 +80,6 @@ void random_draws() {
 
 void run_on_machine(benchmark::State& state, void (*routine)()) {
   emulated::Machine machine;
-  machine.host.console = [](const std::string&) {};
   g_state = &state;
   machine.run(routine);
   g_state = nullptr;

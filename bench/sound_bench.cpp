@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/entry.h"
+#include "host/core/device_recording.h"
 #include "host/core/sound_devices.h"
 #include "host/sound/sample_clock.h"
 #include "host/sound/sound_engine.h"
@@ -28,17 +28,8 @@ struct Streams {
 
 const Streams& song_streams() {
   static const Streams streams = [] {
-    auto machine = std::make_unique<emulated::Machine>();
-    machine->host.console = [](const std::string&) {};
-    machine->opl.record = true;
-    machine->mpu.record = true;
-    machine->mpu.present = true;
-    long polls = 0;
-    machine->host.keyboard_poll = [&] {
-      if (++polls == kRecordedFrames) machine->keyboard.press(emulated::kScanEscape, 0x1B);
-    };
-    machine->run(intro_main);
-    return Streams{machine->opl.writes, machine->mpu.received, machine->now()};
+    auto recorded = host::record_device_streams(kRecordedFrames);
+    return Streams{std::move(recorded.opl), std::move(recorded.midi), recorded.end};
   }();
   return streams;
 }
@@ -53,7 +44,7 @@ void one_second_of_sound(benchmark::State& state, const char* core, const char* 
   options.opl_core = core;
   options.midi_target = midi;
   std::vector<std::string> messages;
-  auto engine = host::make_sound_engine(options, messages);
+  auto engine = host::make_sound_engine(options, host::sound::native_sound_tables(), messages);
   if (!messages.empty()) {
     state.SkipWithError(messages.front().c_str());
     return;

@@ -6,10 +6,12 @@
 #include "host/core/midi_port_list.h"
 #include "host/core/options.h"
 #include "host/core/output_check.h"
+#include "host/core/output_kind.h"
 #include "host/core/standard_streams.h"
 #include "host/core/stop_signals.h"
 #include "host/play/player.h"
 #include "host/render/headless.h"
+#include "host/sound/sound_tables.h"
 
 namespace {
 
@@ -24,22 +26,26 @@ int flushed(int exit_code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A stop signal counts as a key from the very start: the run that follows
+  // ends after its first frame, with the closing text.
+  host::catch_stop_signals();
   host::open_missing_standard_streams();
   host::ignore_broken_pipes();
+  const host::sound::SoundTables sound = host::sound::native_sound_tables();
   std::string error;
-  const auto options = host::parse_options(argc, argv, error);
+  const auto options = host::parse_options(argc, argv, sound, host::file_outputs(), error);
   if (!options) {
     std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
     return 2;
   }
   if (options->help) {
-    std::fputs(host::usage_text().c_str(), stdout);
+    std::fputs(host::usage_text(sound, host::file_outputs()).c_str(), stdout);
     return flushed(0);
   }
   if (options->list_midi_ports) return flushed(host::print_midi_ports(stdout, stderr));
   // A run that would fail at its end, or overwrite what it should not, does
   // not start.
-  error = host::check_files(*options);
+  error = host::check_files(*options, host::file_outputs());
   if (!error.empty()) {
     std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
     return 2;

@@ -130,13 +130,13 @@ TEST(DrawLogo, ShadeZeroKeepsWhatWasThereAndTheRegistersAreItsOwn) {
       machine->vga.planes[1][y * 80 + b] = 0xFF;  // colour 2 everywhere
       machine->work[y * 80 + b] = 0x5A;
     }
-  machine->vga.sequencer[2] = 0x01;
-  machine->vga.graphics[5] = 0x40;  // write mode 0, a bit that must stay
-  machine->vga.graphics[8] = 0x0F;
+  machine->vga.set_sequencer(2, 0x01);
+  machine->vga.set_graphics(5, 0x40);  // write mode 0, a bit that must stay
+  machine->vga.set_graphics(8, 0x0F);
   testing_support::run_routine(*machine, draw_logo_alone);
   expect_word_drawn(*machine, 2, 0x5A);
-  EXPECT_EQ(machine->vga.sequencer[2], 0x0F);
-  EXPECT_EQ(machine->vga.graphics[5], 0x42);
+  EXPECT_EQ(machine->vga.sequencer(2), 0x0F);
+  EXPECT_EQ(machine->vga.graphics(5), 0x42);
 }
 
 TEST(DrawLogo, InkLiesOnlyInRows402To445) {
@@ -195,7 +195,7 @@ TEST_P(RoundLogoCorners, CutsExactlyTheUpperOuterCorners) {
       for (int dx = 0; dx < 2; ++dx) set_pixel(*machine, b.x + dx, b.y + dy, 12, true);
   for (const Point& p : fixture.map_only) set_pixel(*machine, p.x, p.y, 0, true);
   for (const Point& p : fixture.paint_only) set_pixel(*machine, p.x, p.y, 5, false);
-  machine->vga.graphics[5] = 0x02;  // draw_logo leaves write mode 2
+  machine->vga.set_graphics(5, 0x02);  // draw_logo leaves write mode 2
   testing_support::run_routine(*machine, round_logo_corners);
 
   auto is_in = [](const std::vector<Point>& points, int x, int y) {
@@ -221,7 +221,7 @@ TEST_P(RoundLogoCorners, CutsExactlyTheUpperOuterCorners) {
       ASSERT_EQ(pixel_value(*machine, x, y), colour) << x << "," << y;
       ASSERT_EQ(taken(*machine, x, y), in_map) << x << "," << y;
     }
-  EXPECT_EQ(machine->vga.graphics[5] & 3, 0);
+  EXPECT_EQ(machine->vga.graphics(5) & 3, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,7 +35,7 @@ bool map_empty_above_floor(const emulated::Machine& machine) {
 
 TEST(SandSoak, FillsTheScreenKeepingItsInvariantsAndThenStandsStill) {
   auto machine = quiet_machine();
-  machine->log_ports = false;
+  machine->log().ports = false;
   bool stand_in = false;
   int last_step_with_a_falling_grain = 0;
   int free_top_pixels = -1;

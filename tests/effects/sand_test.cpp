@@ -10,6 +10,7 @@
 #include "effects/sand.h"
 #include "pc/ports.h"
 #include "screen/collision_map.h"
+#include "pc/emulated/binding.h"
 #include "support/intro_run.h"
 #include "support/sand_invariants.h"
 #include "support/sand_scene.h"
@@ -86,7 +87,7 @@ TEST(SandStep, FirstTwoStepsFromTheStoredState) {
 
 TEST(SandStep, OneSlotJoinsEachStepUpTo2000AndNoMoreThanTenStart) {
   auto machine = quiet_machine();
-  machine->log_ports = false;
+  machine->log().ports = false;
   std::vector<int> active, spawned;
   run_as_routine(*machine, [&] {
     prepare_empty_screen();
@@ -182,9 +183,9 @@ TEST(SandStep, SetsTheWritePathEachStepAndLeavesTheTextPlanesAlone) {
     pc::out8(0x3CF, 0x0C);
     pc::out8(0x3CE, 4);
     pc::out8(0x3CF, 0x00);
-    machine->port_log.clear();
+    machine->log().port_log.clear();
     sand_step();
-    step_ports = machine->port_log;
+    step_ports = machine->log().port_log;
     for (int step = 0; step < 30; ++step) sand_step();
   });
   const std::vector<std::tuple<uint16_t, uint8_t, bool>> want = {
@@ -233,7 +234,7 @@ void build(const std::vector<Block>& blocks) {
         if (b.layer == Layer::kMapOnly) place_invisible(x, y);
         if (b.layer == Layer::kPlane3Only) {
           const PixelCursor at = pixel_at(x, y);
-          auto& plane3 = emulated::current_machine()->vga.planes[3];
+          auto& plane3 = emulated::bound_machine().vga.planes[3];
           plane3[at.offset] = static_cast<uint8_t>(plane3[at.offset] | at.mask);
         }
       }

@@ -119,8 +119,8 @@ int cursor_y() { return WriterState.cursor_offset / 80; }
 // and "3CF?" for a read.
 std::vector<std::string> vga_accesses(const emulated::Machine& machine, size_t from) {
   std::vector<std::string> accesses;
-  for (size_t i = from; i < machine.port_log.size(); ++i) {
-    const auto& a = machine.port_log[i];
+  for (size_t i = from; i < machine.log().port_log.size(); ++i) {
+    const auto& a = machine.log().port_log[i];
     if (a.port < 0x3C0 || a.port > 0x3DA) continue;
     char text[16];
     if (a.write)
@@ -168,14 +168,14 @@ TEST(Typewriter, WaitsTheFirst181StepsAndDrawsTheNameAtColumn27InStep182) {
 // Three steps a frame: steps 181 to 183 make the 61st frame, the last two
 // of them draw S's first two columns.
 TEST(Typewriter, InTheRunTheFirstColumnsAppearInFrame61) {
-  auto machine = testing_support::quiet_machine();
+  testing_support::IntroTest test;
   std::vector<int> frame_60, frame_61;
-  testing_support::run_intro(*machine, 61, [&](long frame) {
+  test.run(61, [&](long frame) {
     if (frame == 1) {
       EXPECT_EQ(WriterState.wait_count, 178);
     }
-    if (frame == 60) frame_60 = inked_columns(*machine, 0, 399);
-    if (frame == 61) frame_61 = inked_columns(*machine, 0, 399);
+    if (frame == 60) frame_60 = inked_columns(test.machine(), 0, 399);
+    if (frame == 61) frame_61 = inked_columns(test.machine(), 0, 399);
   });
   EXPECT_TRUE(frame_60.empty());
   EXPECT_EQ(frame_61, (std::vector<int>{27, 28}));
@@ -183,12 +183,12 @@ TEST(Typewriter, InTheRunTheFirstColumnsAppearInFrame61) {
 
 TEST(Typewriter, AColumnStepSetsTextPlanesAndWriteModeThenWriteMode2AndTheCursorsBitMask) {
   auto machine = testing_support::quiet_machine();
-  machine->vga.graphics[5] = 0x40;  // a bit of Graphics Mode that must stay
+  machine->vga.set_graphics(5, 0x40);  // a bit of Graphics Mode that must stay
   size_t before = 0;
   run_typewriter(*machine, [&](long step) {
     if (step < 181) return true;
     if (step == 181) {
-      before = machine->port_log.size();
+      before = machine->log().port_log.size();
       return true;
     }
     // Step 182 draws at x = 27: Bit Mask 0x10.
@@ -210,20 +210,20 @@ TEST(Typewriter, AWaitOf10Lasts600StepsAndTouchesNoRegisterAndNoVideoByte) {
       // Page 1's closing wait is the script's first of value 10.
       if (WriterState.wait_count != 600) return true;
       t = step;
-      log_size = machine->port_log.size();
+      log_size = machine->log().port_log.size();
       planes = machine->vga.planes;
       latches = machine->vga.latches();
       return true;
     }
     if (step <= t + 600) {
       EXPECT_EQ(WriterState.wait_count, t + 600 - step);
-      EXPECT_EQ(machine->port_log.size(), log_size) << "step " << step;
+      EXPECT_EQ(machine->log().port_log.size(), log_size) << "step " << step;
       EXPECT_TRUE(machine->vga.planes == planes) << "step " << step;
       EXPECT_TRUE(machine->vga.latches() == latches) << "step " << step;
       return !HasFailure();
     }
     // Step t + 601 goes on: the clear and page 2's first column at (10, 165).
-    EXPECT_GT(machine->port_log.size(), log_size);
+    EXPECT_GT(machine->log().port_log.size(), log_size);
     EXPECT_EQ(inked_columns(*machine, 160, 349), std::vector<int>{10});
     EXPECT_EQ(cursor_x(), 11);
     EXPECT_EQ(cursor_y(), 165);
@@ -254,7 +254,7 @@ TEST(Typewriter, AtTheEndOfTheCycleOneStepClearsLoopsAndDrawsPage1sFirstColumn) 
       EXPECT_EQ(WriterState.wait_count, 0);
       EXPECT_TRUE(text_in_rows(*machine, 160, 349));  // page 5 still stands
       before = machine->vga.planes;
-      log_size = machine->port_log.size();
+      log_size = machine->log().port_log.size();
       return true;
     }
     const uint8_t first = PageScript[kFirstTextOfPage1];

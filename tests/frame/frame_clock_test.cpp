@@ -8,14 +8,13 @@
 namespace {
 
 using testing_support::quiet_machine;
-using testing_support::run_intro;
 using testing_support::run_routine;
 
 std::vector<std::pair<uint16_t, uint8_t>> writes_to(const emulated::Machine& machine, size_t from, size_t to,
                                                     std::initializer_list<uint16_t> ports) {
   std::vector<std::pair<uint16_t, uint8_t>> out;
   for (size_t i = from; i < to; ++i) {
-    const auto& a = machine.port_log[i];
+    const auto& a = machine.log().port_log[i];
     if (!a.write) continue;
     for (uint16_t p : ports)
       if (a.port == p) out.push_back({a.port, a.value});
@@ -24,50 +23,53 @@ std::vector<std::pair<uint16_t, uint8_t>> writes_to(const emulated::Machine& mac
 }
 
 size_t service_index(const emulated::Machine& machine, const std::string& name, size_t from = 0) {
-  for (size_t i = from; i < machine.services.size(); ++i)
-    if (machine.services[i].name == name) return i;
-  return machine.services.size();
+  for (size_t i = from; i < machine.log().services.size(); ++i)
+    if (machine.log().services[i].name == name) return i;
+  return machine.log().services.size();
 }
 
 TEST(FrameClock, InstallSavesTheVectorThenSetsFiftyHertz) {
-  auto machine = quiet_machine();
+  testing_support::IntroTest test;
+  emulated::Machine* const machine = &test.machine();
   std::vector<uint32_t> periods;
-  run_intro(*machine, 3, [&](long) { periods.push_back(machine->pit.period()); });
+  test.run(3, [&](long) { periods.push_back(machine->pit.period()); });
   EXPECT_EQ(SavedTimerVector, emulated::kBiosTimerVector);
   EXPECT_EQ(periods.front(), 23863u);
 
   const size_t get = service_index(*machine, "get vector 8");
   const size_t set = service_index(*machine, "set vector 8");
   ASSERT_LT(get, set);
-  const size_t install_end = machine->services[set + 1].port_log_position;
-  const auto install = writes_to(*machine, machine->services[set].port_log_position, install_end, {0x40, 0x43});
+  const size_t install_end = machine->log().services[set + 1].port_log_position;
+  const auto install = writes_to(*machine, machine->log().services[set].port_log_position, install_end, {0x40, 0x43});
   const std::vector<std::pair<uint16_t, uint8_t>> expected_install = {{0x43, 0x36}, {0x40, 0x37}, {0x40, 0x5D}};
   EXPECT_EQ(install, expected_install);
 }
 
 TEST(FrameClock, RestorePutsTheVectorBackBeforeTheRate) {
-  auto machine = quiet_machine();
-  run_intro(*machine, 3);
-  EXPECT_EQ(machine->vectors[8], emulated::kBiosTimerVector);
+  testing_support::IntroTest test;
+  test.run(3);
+  emulated::Machine* const machine = &test.machine();
+  EXPECT_EQ(machine->vector(8), emulated::kBiosTimerVector);
   EXPECT_EQ(machine->pit.period(), 65536u);
   const size_t first_set = service_index(*machine, "set vector 8");
   const size_t restore = service_index(*machine, "set vector 8", first_set + 1);
-  ASSERT_LT(restore, machine->services.size());
-  const size_t from = machine->services[restore].port_log_position;
-  const auto rate = writes_to(*machine, from, machine->port_log.size(), {0x40, 0x43});
+  ASSERT_LT(restore, machine->log().services.size());
+  const size_t from = machine->log().services[restore].port_log_position;
+  const auto rate = writes_to(*machine, from, machine->log().port_log.size(), {0x40, 0x43});
   const std::vector<std::pair<uint16_t, uint8_t>> expected = {{0x43, 0x36}, {0x40, 0x00}, {0x40, 0x00}};
   EXPECT_EQ(rate, expected);
   // Once the BIOS has its vector back, the standard ticks reach it again.
-  const uint32_t before = machine->bios_tick_count;
+  const uint32_t before = machine->bios_time_of_day_ticks();
   machine->advance_to(machine->now() + 3 * 65536);
-  EXPECT_EQ(machine->bios_tick_count, before + 3);
+  EXPECT_EQ(machine->bios_time_of_day_ticks(), before + 3);
 }
 
 TEST(FrameClock, EveryTickIsAcknowledgedAndCounted) {
-  auto machine = quiet_machine();
+  testing_support::IntroTest test;
+  emulated::Machine* const machine = &test.machine();
   uint64_t eoi_at_install = 0;
   uint64_t ticks_at_install = 0;
-  run_intro(*machine, 20, [&](long frame) {
+  test.run(20, [&](long frame) {
     if (frame == 1) {
       eoi_at_install = machine->pic.end_of_interrupts;
       ticks_at_install = machine->ticks_delivered();
@@ -92,21 +94,22 @@ class ClockRestore : public ::testing::TestWithParam<ClockCase> {};
 // DOS accepts.
 TEST_P(ClockRestore, ReadsTheClockOnceAndSetsTimeThenDate) {
   const ClockCase c = GetParam();
-  auto machine = quiet_machine();
-  machine->host.wall_clock = [year = c.year] { return emulated::ClockTime{year, 7, 14, 23, 59, 58}; };
+  emulated::MachineSetup setup;
+  setup.wall_clock = [year = c.year] { return emulated::ClockTime{year, 7, 14, 23, 59, 58}; };
+  auto machine = quiet_machine(std::move(setup));
   run_routine(*machine, clock_restore);
 
   std::vector<uint8_t> selected;
-  for (const auto& a : machine->port_log)
+  for (const auto& a : machine->log().port_log)
     if (a.write && a.port == 0x70) selected.push_back(a.value);
   EXPECT_EQ(selected, (std::vector<uint8_t>{0, 2, 4, 7, 8, 9}));
   size_t reads = 0;
-  for (const auto& a : machine->port_log) reads += !a.write && a.port == 0x71;
+  for (const auto& a : machine->log().port_log) reads += !a.write && a.port == 0x71;
   EXPECT_EQ(reads, 6u);
 
-  ASSERT_EQ(machine->clock_requests.size(), 2u);
-  const auto& time = machine->clock_requests[0];
-  const auto& date = machine->clock_requests[1];
+  ASSERT_EQ(machine->log().clock_requests.size(), 2u);
+  const auto& time = machine->log().clock_requests[0];
+  const auto& date = machine->log().clock_requests[1];
   ASSERT_TRUE(time.is_time);
   EXPECT_EQ(time.time.hours, 23);
   EXPECT_EQ(time.time.minutes, 59);

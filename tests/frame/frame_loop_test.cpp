@@ -7,38 +7,33 @@
 
 namespace {
 
-using testing_support::quiet_machine;
-using testing_support::run_intro;
 
-// Records how many frame waits passed before each frame's look at the
-// keyboard.
-struct FramePace {
-  std::vector<long> idles_before_frame;  // cumulative idle calls at each frame's end
+// A virtual clock that counts the frame waits: how many passed before each
+// frame's look at the keyboard.
+struct FramePace : host::VirtualClock {
+  void wait(emulated::Machine& machine) override {
+    ++idles;
+    VirtualClock::wait(machine);
+  }
+  std::vector<long> idles_before_frame;  // cumulative waits at each frame's end
   long idles = 0;
 };
 
-void count_idles(emulated::Machine& machine, FramePace& pace) {
-  machine.host.idle = [&machine, &pace] {
-    ++pace.idles;
-    machine.run_until_next_tick();
-  };
-}
-
 TEST(FrameLoop, FirstFrameRunsWithoutWaiting) {
-  auto machine = quiet_machine();
   FramePace pace;
-  count_idles(*machine, pace);
-  run_intro(*machine, 2, [&](long) { pace.idles_before_frame.push_back(pace.idles); });
+  testing_support::IntroTest test({.clock = &pace});
+  test.run(2, [&](long) { pace.idles_before_frame.push_back(pace.idles); });
   ASSERT_EQ(pace.idles_before_frame.size(), 2u);
   EXPECT_EQ(pace.idles_before_frame[0], 0);  // frame 1: no wait at all
   EXPECT_EQ(pace.idles_before_frame[1], 1);  // frame 2 waited for one tick
 }
 
 TEST(FrameLoop, KeyAlreadyWaitingEndsAfterFirstFrameAndIsConsumed) {
-  auto machine = quiet_machine();
+  testing_support::IntroTest test;
+  emulated::Machine* const machine = &test.machine();
   ASSERT_TRUE(machine->keyboard.press(0x1E, 'a'));
   long frames = 0;
-  const int code = run_intro(*machine, 1000, [&](long frame) { frames = frame; });
+  const int code = test.run(1000, [&](long frame) { frames = frame; });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(frames, 1);
   EXPECT_EQ(machine->ticks_delivered(), 0u);
@@ -46,11 +41,11 @@ TEST(FrameLoop, KeyAlreadyWaitingEndsAfterFirstFrameAndIsConsumed) {
 }
 
 TEST(FrameLoop, FrameSpanningThreeTicksIsFollowedByExactlyOneFrame) {
-  auto machine = quiet_machine();
   FramePace pace;
-  count_idles(*machine, pace);
+  testing_support::IntroTest test({.clock = &pace});
+  emulated::Machine* const machine = &test.machine();
   std::vector<uint16_t> ticks_at_frame_end;
-  run_intro(*machine, 5, [&](long frame) {
+  test.run(5, [&](long frame) {
     pace.idles_before_frame.push_back(pace.idles);
     ticks_at_frame_end.push_back(read_tick_counter());
     if (frame == 2) machine->advance_to(machine->now() + 3 * machine->pit.period());
@@ -64,9 +59,9 @@ TEST(FrameLoop, FrameSpanningThreeTicksIsFollowedByExactlyOneFrame) {
 }
 
 TEST(FrameLoop, CounterWrapFromFFFFToZeroStartsAFrame) {
-  auto machine = quiet_machine();
+  testing_support::IntroTest test;
   std::vector<uint16_t> seen;
-  run_intro(*machine, 4, [&](long frame) {
+  test.run(4, [&](long frame) {
     seen.push_back(LastSeenTick);
     // Stand in for 65,535 ticks gone by: the next tick wraps the counter.
     if (frame == 2) TickCounter = LastSeenTick = 0xFFFF;
@@ -77,9 +72,10 @@ TEST(FrameLoop, CounterWrapFromFFFFToZeroStartsAFrame) {
 }
 
 TEST(FrameLoop, ModifierKeysAloneDoNotEndTheRun) {
-  auto machine = quiet_machine();
+  testing_support::IntroTest test;
+  emulated::Machine* const machine = &test.machine();
   long frames = 0;
-  run_intro(*machine, 6, [&](long frame) {
+  test.run(6, [&](long frame) {
     frames = frame;
     if (frame == 2) {
       for (int modifier : {0x2A, 0x36, 0x1D, 0x38}) machine->keyboard.press(static_cast<uint8_t>(modifier), 0);
@@ -89,18 +85,19 @@ TEST(FrameLoop, ModifierKeysAloneDoNotEndTheRun) {
 }
 
 TEST(FrameLoop, EndsInTextModeWithTheClosingTextAndExitCodeZero) {
-  auto machine = quiet_machine();
-  const int code = run_intro(*machine, 3);
+  testing_support::IntroTest test;
+  emulated::Machine* const machine = &test.machine();
+  const int code = test.run(3);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(machine->video_mode, 0x03);
-  ASSERT_FALSE(machine->services.empty());
-  const auto n = machine->services.size();
+  EXPECT_EQ(machine->video_mode(), 0x03);
+  ASSERT_FALSE(machine->log().services.empty());
+  const auto n = machine->log().services.size();
   ASSERT_GE(n, 3u);
-  EXPECT_EQ(machine->services[n - 3].name, "set mode 03");
-  EXPECT_EQ(machine->services[n - 2].name, "print");
-  EXPECT_EQ(machine->services[n - 1].name, "exit");
-  EXPECT_EQ(machine->printed.size(), 1440u);  // the closing text without its '$'
-  EXPECT_EQ(machine->printed.rfind("To hear this intro's music", 0), 0u);
+  EXPECT_EQ(machine->log().services[n - 3].name, "set mode 03");
+  EXPECT_EQ(machine->log().services[n - 2].name, "print");
+  EXPECT_EQ(machine->log().services[n - 1].name, "exit");
+  EXPECT_EQ(machine->log().printed.size(), 1440u);  // the closing text without its '$'
+  EXPECT_EQ(machine->log().printed.rfind("To hear this intro's music", 0), 0u);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 namespace {
 
-using testing_support::quiet_machine;
-using testing_support::run_intro;
 
 struct CheckCase {
   uint16_t program_segment;
@@ -21,22 +19,21 @@ class MachineCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(MachineCheck, PassesOrPrintsTheErrorThenTheClosingText) {
   const CheckCase c = GetParam();
-  auto machine = quiet_machine();
-  machine->program_segment = c.program_segment;
-  machine->display_code = c.display_code;
-  const int code = run_intro(*machine, 1);
+  testing_support::IntroTest test({.program_segment = c.program_segment, .display_code = c.display_code});
+  const int code = test.run(1);
+  emulated::Machine* const machine = &test.machine();
   EXPECT_EQ(code, 0);
   const std::string error_then_closing(StartupErrorText, kStartupErrorTextSize + kClosingTextSize - 1);
   if (c.passes) {
-    EXPECT_NE(machine->printed, error_then_closing);
-    EXPECT_EQ(machine->printed, std::string(ClosingText, kClosingTextSize - 1));
+    EXPECT_NE(machine->log().printed, error_then_closing);
+    EXPECT_EQ(machine->log().printed, std::string(ClosingText, kClosingTextSize - 1));
   } else {
-    EXPECT_EQ(machine->printed, error_then_closing);
+    EXPECT_EQ(machine->log().printed, error_then_closing);
     // Nothing but the print and the exit: no mode was set.
-    ASSERT_EQ(machine->services.size(), 2u);
-    EXPECT_EQ(machine->services[0].name, "print");
-    EXPECT_EQ(machine->video_mode, 0x03);
-    EXPECT_TRUE(machine->port_log.empty());
+    ASSERT_EQ(machine->log().services.size(), 2u);
+    EXPECT_EQ(machine->log().services[0].name, "print");
+    EXPECT_EQ(machine->video_mode(), 0x03);
+    EXPECT_TRUE(machine->log().port_log.empty());
   }
 }
 
@@ -55,11 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(MachineCheckOutput, FailureShowsTwentyFourLines) {
-  auto machine = quiet_machine();
-  machine->display_code = 0;
   std::string shown;
-  machine->host.console = [&](const std::string& text) { shown += text; };
-  run_intro(*machine, 1);
+  testing_support::IntroTest test({.display_code = 0, .console = [&](const std::string& text) { shown += text; }});
+  test.run(1);
   int lines = 0;
   for (char c : shown) lines += c == '\n';
   EXPECT_EQ(lines, 24);

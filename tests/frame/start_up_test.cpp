@@ -10,21 +10,20 @@
 namespace {
 
 using testing_support::quiet_machine;
-using testing_support::run_intro;
 
 // The place in the port log of the first access matching `match`.
 template <typename Match>
 size_t first_access(const emulated::Machine& machine, Match match) {
-  for (size_t i = 0; i < machine.port_log.size(); ++i)
-    if (match(machine.port_log[i])) return i;
-  return machine.port_log.size();
+  for (size_t i = 0; i < machine.log().port_log.size(); ++i)
+    if (match(machine.log().port_log[i])) return i;
+  return machine.log().port_log.size();
 }
 
 TEST(StartUp, RunsItsStepsInOrderAndEndsWithTheTimer) {
-  auto machine = quiet_machine();
-  machine->mpu.present = true;
-  run_intro(*machine, 1);
-  const auto& s = machine->services;
+  testing_support::IntroTest test({.mpu401 = true});
+  test.run(1);
+  emulated::Machine* const machine = &test.machine();
+  const auto& s = machine->log().services;
   ASSERT_GE(s.size(), 4u);
   EXPECT_EQ(s[0].name, "set mode 11");
   EXPECT_EQ(s[1].name, "get vector 8");
@@ -38,7 +37,7 @@ TEST(StartUp, RunsItsStepsInOrderAndEndsWithTheTimer) {
   EXPECT_LT(palette, timer);
   EXPECT_EQ(s[2].port_log_position, timer);  // the rate follows the vector
   // Once the music is there: the MPU-401 before the OPL2, both before the timer.
-  if (mpu < machine->port_log.size() && opl < machine->port_log.size()) {
+  if (mpu < machine->log().port_log.size() && opl < machine->log().port_log.size()) {
     EXPECT_LT(palette, mpu);
     EXPECT_LT(mpu, opl);
     EXPECT_LT(opl, timer);

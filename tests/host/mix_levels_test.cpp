@@ -12,6 +12,7 @@
 #include "host/sound/midi_synth.h"
 #include "host/sound/mix_levels.h"
 #include "host/sound/opl_core.h"
+#include "host/sound/sound_tables.h"
 #include "music/sequencer.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(FmTuning, TableIsTheChipsPitchOfEachPitchClass) {
 // Each core resamples the chip's output to the stream's rate; they stay
 // within a cent of the chip.
 TEST(FmTuning, FmCoresSoundAtTheTablesPitch) {
-  for (const auto& kind : host::sound::opl_cores()) {
+  for (const auto& kind : host::sound::native_sound_tables().opl_cores) {
   for (int note = 60; note < 72; ++note) {
     auto core = kind.make(kRate);
     // Channel 0 as a plain sine: both operators added, the modulator silent.

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <memory>
 
-#include "host/core/session.h"
+#include "host/core/audio_clock.h"
+#include "host/core/idler.h"
+#include "host/core/intro_run.h"
+#include "host/core/native_setup.h"
 #include "host/core/sound_devices.h"
 #include "host/sound/midi_synth.h"
 #include "pc/emulated/machine.h"
@@ -24,17 +27,20 @@ struct Built {
 Built build(const host::Options& options) {
   Built b;
   testing::internal::CaptureStderr();
-  b.engine = host::make_sound_engine(options, b.messages);
+  b.engine = host::make_sound_engine(options, host::sound::native_sound_tables(), b.messages);
   b.stderr_text = testing::internal::GetCapturedStderr();
-  // The session that a window with an audio device opens decides whether
-  // the PC has an MPU-401; it says the same messages again.
-  auto machine = std::make_unique<emulated::Machine>();
+  // The run that a window with an audio device opens decides whether the PC
+  // has an MPU-401; it says the same messages again.
+  host::SleepingIdler idler;
+  host::AudioClock clock(idler);
+  host::RunSetup setup = host::native_run_setup(options);
+  setup.clock = &clock;
   std::string error;
   testing::internal::CaptureStderr();
-  auto session = host::Session::open(options, *machine, host::SoundDrive::kAudioStream, error);
+  auto run = host::IntroRun::open(std::move(setup), error);
   testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(session) << error;
-  b.mpu_present = machine->mpu.present;
+  EXPECT_TRUE(run) << error;
+  b.mpu_present = run && run->machine().has_mpu401();
   return b;
 }
 

@@ -108,14 +108,24 @@ void tick_handler() {
 }
 
 // The engine hears the two devices, as a session's would.
-void connect(emulated::Machine& machine, SoundEngine& engine) {
-  machine.opl.listener = [&engine](uint64_t time, uint8_t reg, uint8_t value) { engine.opl_write(time, reg, value); };
-  machine.mpu.listener = [&engine](uint64_t time, uint8_t value) { engine.midi_byte(time, value); };
-  machine.mpu.present = true;
+class EngineListener : public emulated::DeviceListener {
+ public:
+  explicit EngineListener(SoundEngine& engine) : engine_(engine) {}
+  void opl_write(uint64_t time, uint8_t reg, uint8_t value) override { engine_.opl_write(time, reg, value); }
+  void midi_byte(uint64_t time, uint8_t value) override { engine_.midi_byte(time, value); }
+
+ private:
+  SoundEngine& engine_;
+};
+
+std::unique_ptr<emulated::Machine> machine_with_mpu() {
+  emulated::MachineSetup setup;
+  setup.mpu401 = true;
+  return std::make_unique<emulated::Machine>(std::move(setup));
 }
 
 void install_timer(emulated::Machine& machine) {
-  machine.vectors[8] = machine.interrupt_handler(tick_handler);
+  machine.set_vector(8, machine.interrupt_handler(tick_handler));
   machine.out8(0x43, 0x36);
   machine.out8(0x40, static_cast<uint8_t>(kTick));
   machine.out8(0x40, static_cast<uint8_t>(kTick >> 8));
@@ -125,8 +135,9 @@ TEST(MachineSound, TicksFromTheAudioSideSoundAtTheirExactSample) {
   for (const Setting s : kSettings) {
     Log log;
     auto engine = recording_engine(s.rate, log);
-    auto machine = std::make_unique<emulated::Machine>();
-    connect(*machine, *engine);
+    auto machine = machine_with_mpu();
+    EngineListener listener(*engine);
+    machine->set_device_listener(&listener);
     machine->out8(0x331, 0x3F);  // UART mode
     install_timer(*machine);
     g_tick_number = 0;
@@ -150,8 +161,9 @@ TEST(MachineSound, TicksFromTheAudioSideSoundAtTheirExactSample) {
 TEST(MachineSound, AForegroundWriteSoundsAtTheStartOfTheNextBuffer) {
   Log log;
   auto engine = recording_engine(44100, log);
-  auto machine = std::make_unique<emulated::Machine>();
-  connect(*machine, *engine);
+  auto machine = machine_with_mpu();
+  EngineListener listener(*engine);
+  machine->set_device_listener(&listener);
   std::vector<int16_t> buffer(2 * 512);
   for (int i = 0; i < 3; ++i) host::sound::render_machine_sound(*machine, *engine, buffer.data(), 512);
   machine->out8(0x388, 0xB0);

@@ -1,7 +1,8 @@
 // The sound outputs of a session on a virtual clock, on a machine whose
 // ports a small routine drives: an MPU-401 start-up, a piano note on General MIDI and a sine tone
 // on the OPL2. The mix must hold both, the captures what was sent.
-#include "host/core/session.h"
+#include "host/core/intro_run.h"
+#include "host/core/native_setup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -93,19 +94,22 @@ Files run_outputs(const std::string& midi_target, uint64_t& end_time, std::strin
   options.midi_capture = files.mid;
   options.opl_capture = files.dro;
   options.midi_target = midi_target;
-  auto machine = testing_support::quiet_machine();
+  host::VirtualClock clock;
+  host::RunSetup setup = host::native_run_setup(options);
+  setup.clock = &clock;
+  setup.program = tone_routine;
   testing::internal::CaptureStderr();
   std::string error;
-  auto session = host::Session::open(options, *machine, host::SoundDrive::kMachineTime, error);
-  EXPECT_TRUE(session) << error;
-  if (!session) {
+  auto run = host::IntroRun::open(std::move(setup), error);
+  EXPECT_TRUE(run) << error;
+  if (!run) {
     err = testing::internal::GetCapturedStderr();
     return files;
   }
-  testing_support::run_routine(*machine, tone_routine);
-  EXPECT_EQ(session->finish(), std::vector<std::string>{});
+  run->run();
+  EXPECT_EQ(run->finish(), std::vector<std::string>{});
   err = testing::internal::GetCapturedStderr();
-  end_time = machine->now();
+  end_time = run->machine().now();
   return files;
 }
 

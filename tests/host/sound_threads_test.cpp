@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/entry.h"
+#include "host/core/device_recording.h"
 #include "host/core/sound_devices.h"
 #include "host/sound/midi_synth.h"
 #include "host/sound/sample_clock.h"
@@ -26,13 +27,8 @@ struct Streams {
 
 const Streams& song_streams() {
   static const Streams streams = [] {
-    auto machine = testing_support::quiet_machine();
-    machine->log_ports = false;
-    machine->opl.record = true;
-    machine->mpu.record = true;
-    machine->mpu.present = true;
-    testing_support::run_intro(*machine, kFrames);
-    return Streams{machine->opl.writes, machine->mpu.received, machine->now()};
+    auto recorded = host::record_device_streams(kFrames);
+    return Streams{std::move(recorded.opl), std::move(recorded.midi), recorded.end};
   }();
   return streams;
 }
@@ -44,7 +40,7 @@ std::vector<int16_t> render(const std::string& core, bool two_threads, size_t ca
   options.opl_core = core;
   options.midi_target = midi;
   std::vector<std::string> messages;
-  auto engine = host::make_sound_engine(options, messages);
+  auto engine = host::make_sound_engine(options, host::sound::native_sound_tables(), messages);
   EXPECT_TRUE(messages.empty()) << messages.front();
   engine->use_second_thread(two_threads);
   const Streams& song = song_streams();

@@ -27,7 +27,7 @@ struct Access {
 
 std::vector<Access> accesses(const emulated::Machine& machine) {
   std::vector<Access> out;
-  for (const PortAccess& a : machine.port_log) out.push_back({a.port, a.write, a.value});
+  for (const PortAccess& a : machine.log().port_log) out.push_back({a.port, a.write, a.value});
   return out;
 }
 
@@ -66,9 +66,9 @@ TEST(MpuOutput, ResetWithADevicePutsItInUartModeAndSendsSystemReset) {
                                      status_read,   data_read,   status_read, data(0xFF)};
   EXPECT_EQ(accesses(*machine), expected);
   EXPECT_FALSE(timed_out);
-  EXPECT_TRUE(machine->mpu.uart_mode);
-  ASSERT_EQ(machine->mpu.received.size(), 1u);
-  EXPECT_EQ(machine->mpu.received[0].value, 0xFF);
+  EXPECT_TRUE(machine->mpu.uart_mode());
+  ASSERT_EQ(machine->log().midi_bytes.size(), 1u);
+  EXPECT_EQ(machine->log().midi_bytes[0].value, 0xFF);
 }
 
 struct WaitCase {
@@ -84,8 +84,9 @@ class MpuWait : public testing::TestWithParam<WaitCase> {};
 
 TEST_P(MpuWait, StopsAtTheFirstClearBitOrAfter255Reads) {
   const WaitCase& c = GetParam();
-  auto machine = quiet_machine();
-  machine->mpu.present = c.present;
+  emulated::MachineSetup setup;
+  setup.mpu401 = c.present;
+  auto machine = quiet_machine(std::move(setup));
   bool timed_out = false;
   run_as_routine(*machine, [&] {
     mpu_wait(c.bit);
@@ -110,7 +111,7 @@ TEST(MpuOutput, AfterTheFirstTimeOutWaitsTouchNoPortAndBytesCostOneWrite) {
   bool still_timed_out = false;
   run_as_routine(*machine, [&] {
     mpu_wait(7);
-    after_first_wait = machine->port_log.size();
+    after_first_wait = machine->log().port_log.size();
     mpu_wait(6);
     mpu_wait(7);
     mpu_send(0x90);
@@ -145,12 +146,12 @@ class MidiPlayNote : public testing::TestWithParam<NoteCase> {};
 TEST_P(MidiPlayNote, SendsNoteOffOfTheChannelsLastNoteThenNoteOn) {
   const NoteCase& c = GetParam();
   auto machine = music_machine();
-  machine->mpu.uart_mode = true;
+  music_testing::enter_uart_mode(machine->mpu);
   run_as_routine(*machine, [&] {
     for (auto [channel, note] : c.notes) midi_play_note(channel, note);
   });
   std::vector<uint8_t> got;
-  for (const auto& b : machine->mpu.received) got.push_back(b.value);
+  for (const auto& b : machine->log().midi_bytes) got.push_back(b.value);
   EXPECT_EQ(got, c.bytes);
 }
 
@@ -166,13 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MpuOutput, ProgramChangeCarriesChannelAndProgram) {
   auto machine = music_machine();
-  machine->mpu.uart_mode = true;
+  music_testing::enter_uart_mode(machine->mpu);
   run_as_routine(*machine, [] {
     midi_program_change(5, 0);
     midi_program_change(0, 127);
   });
   std::vector<uint8_t> got;
-  for (const auto& b : machine->mpu.received) got.push_back(b.value);
+  for (const auto& b : machine->log().midi_bytes) got.push_back(b.value);
   EXPECT_EQ(got, (std::vector<uint8_t>{0xC5, 0, 0xC0, 127}));
 }
 

@@ -36,10 +36,10 @@ class DeviceTap {
   explicit DeviceTap(emulated::Machine& machine) : machine_(machine) {}
   TickOutput take() {
     TickOutput out;
-    const auto& writes = machine_.opl.writes;
+    const auto& writes = machine_.log().opl_writes;
     for (size_t i = opl_seen_; i < writes.size(); ++i) out.opl.emplace_back(writes[i].reg, writes[i].value);
     opl_seen_ = writes.size();
-    const auto& bytes = machine_.mpu.received;
+    const auto& bytes = machine_.log().midi_bytes;
     for (size_t i = midi_seen_; i < bytes.size(); ++i) out.midi.push_back(bytes[i].value);
     midi_seen_ = bytes.size();
     return out;
@@ -53,11 +53,20 @@ class DeviceTap {
 
 // A machine whose two sound devices record, with an MPU-401 attached.
 inline std::unique_ptr<emulated::Machine> music_machine() {
-  auto machine = testing_support::quiet_machine();
-  machine->mpu.present = true;
-  machine->opl.record = true;
-  machine->mpu.record = true;
+  emulated::MachineSetup setup;
+  setup.mpu401 = true;
+  auto machine = testing_support::quiet_machine(std::move(setup));
+  machine->log().devices = true;
   return machine;
+}
+
+// The interface put into UART mode as its reset leaves it, acknowledges
+// read: bytes pass on from here.
+inline void enter_uart_mode(emulated::Mpu401& mpu) {
+  mpu.write_command(0xFF);
+  mpu.read_data();
+  mpu.write_command(0x3F);
+  mpu.read_data();
 }
 
 // Four tracks laid out back to back; a track given as {} (or left out) only
@@ -111,26 +120,38 @@ inline FixtureRun play_fixture(emulated::Machine& machine, const FixtureSong& so
   return run;
 }
 
-// The real intro for `ticks` timer ticks, what each tick sent (index 0 is
-// tick 1), taken from the devices' listeners by the value of TickCounter.
-// `each_frame` is called at each look at the keyboard.
-inline std::vector<TickOutput> record_intro_ticks(emulated::Machine& machine, int ticks,
-                                                  const std::function<void(long frame)>& each_frame = {}) {
-  std::vector<TickOutput> out(static_cast<size_t>(ticks));
-  auto slot = [&out]() -> TickOutput* {
-    const uint16_t tick = read_tick_counter();
-    return tick >= 1 && tick <= out.size() ? &out[tick - 1u] : nullptr;
-  };
-  machine.opl.listener = [slot](uint64_t, uint8_t reg, uint8_t value) {
+// What each tick sent, filed by the value of TickCounter (index 0 is tick
+// 1); a MIDI target of its own, so the PC has an MPU-401.
+class TickFiling : public host::Output {
+ public:
+  explicit TickFiling(std::vector<TickOutput>& out) : out_(out) {}
+  bool takes_midi() const override { return true; }
+  void opl_write(uint64_t, uint8_t reg, uint8_t value) override {
     if (TickOutput* t = slot()) t->opl.emplace_back(reg, value);
-  };
-  machine.mpu.listener = [slot](uint64_t, uint8_t value) {
+  }
+  void midi_byte(uint64_t, uint8_t value) override {
     if (TickOutput* t = slot()) t->midi.push_back(value);
-  };
+  }
+  std::string finish(uint64_t) override { return {}; }
+
+ private:
+  TickOutput* slot() const {
+    const uint16_t tick = read_tick_counter();
+    return tick >= 1 && tick <= out_.size() ? &out_[tick - 1u] : nullptr;
+  }
+  std::vector<TickOutput>& out_;
+};
+
+// The real intro for `ticks` timer ticks, what each tick sent (index 0 is
+// tick 1). `each_frame` is called at the end of each frame.
+inline std::vector<TickOutput> record_intro_ticks(int ticks, const std::function<void(long frame)>& each_frame = {}) {
+  std::vector<TickOutput> out(static_cast<size_t>(ticks));
+  testing_support::IntroTestSetup setup;
+  setup.outputs.push_back(std::make_unique<TickFiling>(out));
+  testing_support::IntroTest test(std::move(setup));
+  test.machine().log().ports = false;
   // The first frame runs before the first tick, the k-th after tick k - 1.
-  testing_support::run_intro(machine, ticks + 2, each_frame);
-  machine.opl.listener = {};
-  machine.mpu.listener = {};
+  test.run(ticks + 2, each_frame);
   return out;
 }
 

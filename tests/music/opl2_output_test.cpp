@@ -20,7 +20,7 @@ using testing_support::run_as_routine;
 
 std::vector<RegisterWrite> chip_writes(const emulated::Machine& machine) {
   std::vector<RegisterWrite> out;
-  for (const auto& w : machine.opl.writes) out.emplace_back(w.reg, w.value);
+  for (const auto& w : machine.log().opl_writes) out.emplace_back(w.reg, w.value);
   return out;
 }
 
@@ -46,12 +46,12 @@ TEST(OplOutput, WriteSetsIndexThenDataWithDelayReadsBetween) {
   push(0x3C0, 0, false, 6);
   push(0x389, 0x5C, true, 1);
   push(0x3C0, 0, false, 35);
-  ASSERT_EQ(machine->port_log.size(), expected.size());
+  ASSERT_EQ(machine->log().port_log.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(machine->port_log[i].port, expected[i].port) << i;
-    EXPECT_EQ(machine->port_log[i].write, expected[i].write) << i;
+    EXPECT_EQ(machine->log().port_log[i].port, expected[i].port) << i;
+    EXPECT_EQ(machine->log().port_log[i].write, expected[i].write) << i;
     if (expected[i].write) {
-      EXPECT_EQ(machine->port_log[i].value, expected[i].value) << i;
+      EXPECT_EQ(machine->log().port_log[i].value, expected[i].value) << i;
     }
   }
   EXPECT_EQ(written, 0x5C);
@@ -149,7 +149,7 @@ class OplSetInstrument : public testing::TestWithParam<LoadCase> {};
 TEST_P(OplSetInstrument, LoadsTheRecordWithTheCarrierSilentAndSendsItsProgramFirst) {
   const LoadCase& c = GetParam();
   auto machine = music_machine();
-  machine->mpu.uart_mode = true;
+  music_testing::enter_uart_mode(machine->mpu);
   std::vector<uint8_t> shadow;
   uint8_t loudness = 0;
   run_as_routine(*machine, [&] {
@@ -175,13 +175,13 @@ TEST_P(OplSetInstrument, LoadsTheRecordWithTheCarrierSilentAndSendsItsProgramFir
 
   // The General MIDI program goes out before the chip hears anything.
   std::vector<uint8_t> midi;
-  for (const auto& b : machine->mpu.received) midi.push_back(b.value);
+  for (const auto& b : machine->log().midi_bytes) midi.push_back(b.value);
   EXPECT_EQ(midi, (std::vector<uint8_t>{static_cast<uint8_t>(0xC0 + c.channel), c.program}));
-  size_t last_midi = 0, first_opl = machine->port_log.size();
-  for (size_t i = 0; i < machine->port_log.size(); ++i) {
-    const auto& a = machine->port_log[i];
+  size_t last_midi = 0, first_opl = machine->log().port_log.size();
+  for (size_t i = 0; i < machine->log().port_log.size(); ++i) {
+    const auto& a = machine->log().port_log[i];
     if (a.write && a.port == 0x330) last_midi = i;
-    if (a.write && a.port == 0x388 && first_opl == machine->port_log.size()) first_opl = i;
+    if (a.write && a.port == 0x388 && first_opl == machine->log().port_log.size()) first_opl = i;
   }
   EXPECT_LT(last_midi, first_opl);
   // The only chip write is the key-off of the channel.
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Instruments, OplSetInstrument,
 
 TEST(OplOutput, InstrumentLoadKeysTheChannelOffAtOnceAndTheFlushKeysItOnAgain) {
   auto machine = music_machine();
-  machine->mpu.uart_mode = true;
+  music_testing::enter_uart_mode(machine->mpu);
   DeviceTap tap(*machine);
   std::vector<RegisterWrite> at_load;
   std::vector<RegisterWrite> at_flush;
@@ -229,20 +229,20 @@ TEST(OplOutput, InstrumentLoadKeysTheChannelOffAtOnceAndTheFlushKeysItOnAgain) {
 
 TEST(OplOutput, MusicInitVoicesChannels0To3WithTheirProgramsAndFlushes) {
   auto machine = music_machine();
-  machine->mpu.uart_mode = true;
+  music_testing::enter_uart_mode(machine->mpu);
   std::vector<uint8_t> shadow;
   std::vector<uint8_t> loudness;
   bool images_equal = false;
   run_as_routine(*machine, [&] {
     opl_silence();
-    machine->opl.writes.clear();
+    machine->log().opl_writes.clear();
     music_init();
     shadow.assign(OplShadow, OplShadow + 256);
     for (const auto& row : ChannelSlotTable) loudness.push_back(row.loudness);
     images_equal = std::equal(OplShadow, OplShadow + 256, OplWritten);
   });
   std::vector<uint8_t> midi;
-  for (const auto& b : machine->mpu.received) midi.push_back(b.value);
+  for (const auto& b : machine->log().midi_bytes) midi.push_back(b.value);
   EXPECT_EQ(midi, (std::vector<uint8_t>{0xC0, 12, 0xC1, 117, 0xC2, 0, 0xC3, 32}));
   EXPECT_EQ(loudness, (std::vector<uint8_t>{63, 63, 63, 63, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(images_equal);

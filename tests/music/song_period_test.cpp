@@ -16,7 +16,6 @@
 namespace {
 
 using music_testing::midi_messages;
-using music_testing::music_machine;
 using music_testing::record_intro_ticks;
 using music_testing::RegisterWrite;
 using music_testing::TickOutput;
@@ -39,12 +38,8 @@ struct Recording {
 const Recording& two_periods() {
   static const Recording recording = [] {
     Recording r;
-    auto machine = music_machine();
-    machine->log_ports = false;
-    machine->opl.record = false;
-    machine->mpu.record = false;
     r.after.resize(2 * kPeriod + 3);
-    r.ticks = record_intro_ticks(*machine, 2 * kPeriod + 1, [&r](long frame) {
+    r.ticks = record_intro_ticks(2 * kPeriod + 1, [&r](long frame) {
       const size_t tick = static_cast<size_t>(frame - 1);
       if (tick >= r.after.size()) return;
       Snapshot& s = r.after[tick];

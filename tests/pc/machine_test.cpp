@@ -4,6 +4,7 @@
 
 #include "pc/cpu.h"
 #include "pc/dos.h"
+#include "pc/emulated/binding.h"
 #include "pc/emulated/cp437.h"
 #include "pc/emulated/machine.h"
 #include "pc/ports.h"
@@ -39,7 +40,7 @@ class MachineTimer : public ::testing::Test {
 
 TEST_F(MachineTimer, DivisorSetsThePeriodFromTheMomentOfTheWrite) {
   EXPECT_EQ(machine->pit.period(), 23863u);
-  EXPECT_EQ(machine->pit.next_tick, machine->now() + 23863);
+  EXPECT_EQ(machine->pit.next_tick(), machine->now() + 23863);
   machine->advance_to(machine->now() + 10 * 23863);
   EXPECT_EQ(g_handler_runs, 10);
   EXPECT_EQ(machine->now(), 10u * 23863);
@@ -59,7 +60,7 @@ TEST_F(MachineTimer, AnUnacknowledgedTickHoldsBackTheNextOnes) {
 TEST_F(MachineTimer, TicksWaitWhileInterruptsAreOff) {
   testing_support::run_routine(*machine, [] {
     pc::interrupts_off();
-    emulated::current_machine()->advance_to(emulated::current_machine()->now() + 3 * 23863);
+    emulated::bound_machine().advance_to(emulated::bound_machine().now() + 3 * 23863);
     EXPECT_EQ(g_handler_runs, 0);
     pc::interrupts_on();
     // One remembered request, as the interrupt controller keeps it.
@@ -81,18 +82,21 @@ TEST(MachineClock, RegistersAreBcdInTwentyFourHourForm) {
 // The machine does no host I/O: its clock shows what its owner says, and
 // a resting date when the owner says nothing.
 TEST(MachineClock, ShowsTheOwnersTimeOrTheFirstDayDosKnows) {
-  emulated::Machine machine;
-  auto read = [&machine](uint8_t reg) {
+  emulated::Machine resting;
+  auto read = [](emulated::Machine& machine, uint8_t reg) {
     machine.out8(0x70, reg);
     return machine.in8(0x71);
   };
-  EXPECT_EQ(read(0x09), 0x80);
-  EXPECT_EQ(read(0x08), 0x01);
-  EXPECT_EQ(read(0x32), 0x19);
-  machine.host.wall_clock = [] { return emulated::ClockTime{2031, 6, 2, 8, 30, 0}; };
-  EXPECT_EQ(read(0x09), 0x31);
-  EXPECT_EQ(read(0x04), 0x08);
-  EXPECT_EQ(read(0x32), 0x20);
+  EXPECT_EQ(read(resting, 0x09), 0x80);
+  EXPECT_EQ(read(resting, 0x08), 0x01);
+  EXPECT_EQ(read(resting, 0x32), 0x19);
+  emulated::MachineSetup setup;
+  setup.wall_clock = [] { return emulated::ClockTime{2031, 6, 2, 8, 30, 0}; };
+  emulated::Machine machine(std::move(setup));
+  auto read_now = [&](uint8_t reg) { return read(machine, reg); };
+  EXPECT_EQ(read_now(0x09), 0x31);
+  EXPECT_EQ(read_now(0x04), 0x08);
+  EXPECT_EQ(read_now(0x32), 0x20);
 }
 
 TEST(MachineKeyboard, BufferHoldsFifteenKeysAndWrapsItsPointers) {
@@ -117,15 +121,16 @@ TEST(MachineConsole, CodePage437AndDosLineBreaksBecomeUtf8Lines) {
 }
 
 TEST(MachineConsole, PrintStopsAtTheDollarAndExitEndsTheProgram) {
-  auto machine = testing_support::quiet_machine();
   std::string shown;
-  machine->host.console = [&](const std::string& text) { shown += text; };
+  emulated::MachineSetup setup;
+  setup.console = [&](const std::string& text) { shown += text; };
+  auto machine = testing_support::quiet_machine(std::move(setup));
   const int code = machine->run([] {
     pc::dos_print("Hi\xCD$not this");
     pc::dos_exit(3);
   });
   EXPECT_EQ(code, 3);
-  EXPECT_EQ(machine->printed, "Hi\xCD");
+  EXPECT_EQ(machine->log().printed, "Hi\xCD");
   EXPECT_EQ(shown, "Hi\u2550");
 }
 

@@ -29,6 +29,17 @@ class VgaModel : public ::testing::Test {
     vga.planes[2][offset] = p2;
     vga.planes[3][offset] = p3;
   }
+  // Through the attribute port, as the card takes it: its index with the
+  // palette source bit, then the value.
+  void set_attribute(uint8_t index, uint8_t value) {
+    vga.port_read(0x3DA);
+    vga.port_write(0x3C0, static_cast<uint8_t>(0x20 | index));
+    vga.port_write(0x3C0, value);
+  }
+  void set_dac(uint8_t index, std::array<uint8_t, 3> rgb) {
+    vga.port_write(0x3C8, index);
+    for (uint8_t c : rgb) vga.port_write(0x3C9, c);
+  }
   std::array<uint8_t, 4> planes(uint16_t offset) {
     return {vga.planes[0][offset], vga.planes[1][offset], vga.planes[2][offset], vga.planes[3][offset]};
   }
@@ -36,13 +47,15 @@ class VgaModel : public ::testing::Test {
 };
 
 TEST_F(VgaModel, ModeSetLeavesTheBiosRegisters) {
-  EXPECT_EQ(vga.sequencer, (std::array<uint8_t, 5>{0x00, 0x01, 0x0F, 0x00, 0x02}));
-  EXPECT_EQ(vga.graphics, (std::array<uint8_t, 9>{0, 0, 0, 0, 0, 0, 0x05, 0x0F, 0xFF}));
-  EXPECT_EQ(vga.attribute[0], 0x00);
-  for (int i = 1; i < 16; ++i) EXPECT_EQ(vga.attribute[i], 0x3F);
-  EXPECT_EQ(vga.attribute[0x10], 0x01);
-  EXPECT_EQ(vga.attribute[0x12], 0x0F);
-  EXPECT_EQ(vga.dac[0], (std::array<uint8_t, 3>{0, 0, 0}));
+  const std::array<uint8_t, 5> sequencer = {0x00, 0x01, 0x0F, 0x00, 0x02};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(vga.sequencer(i), sequencer[i]) << i;
+  const std::array<uint8_t, 9> graphics = {0, 0, 0, 0, 0, 0, 0x05, 0x0F, 0xFF};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(vga.graphics(i), graphics[i]) << i;
+  EXPECT_EQ(vga.attribute(0), 0x00);
+  for (int i = 1; i < 16; ++i) EXPECT_EQ(vga.attribute(i), 0x3F);
+  EXPECT_EQ(vga.attribute(0x10), 0x01);
+  EXPECT_EQ(vga.attribute(0x12), 0x0F);
+  EXPECT_EQ(vga.dac(0), (std::array<uint8_t, 3>{0, 0, 0}));
 }
 
 TEST_F(VgaModel, ReadLoadsAllLatchesAndReturnsTheSelectedPlane) {
@@ -196,13 +209,13 @@ TEST_F(VgaModel, AttributeFlipFlopAlternatesAndInputStatusResetsIt) {
   vga.port_read(0x3DA);
   vga.port_write(0x3C0, 0x05);
   vga.port_write(0x3C0, 0x2A);
-  EXPECT_EQ(vga.attribute[5], 0x2A);
+  EXPECT_EQ(vga.attribute(5), 0x2A);
   vga.port_write(0x3C0, 0x06);  // an index again
   vga.port_read(0x3DA);         // back to index state
   vga.port_write(0x3C0, 0x07);
   vga.port_write(0x3C0, 0x11);
-  EXPECT_EQ(vga.attribute[6], 0x3F);
-  EXPECT_EQ(vga.attribute[7], 0x11);
+  EXPECT_EQ(vga.attribute(6), 0x3F);
+  EXPECT_EQ(vga.attribute(7), 0x11);
   vga.port_write(0x3C0, 0x07);
   EXPECT_EQ(vga.port_read(0x3C1), 0x11);
 }
@@ -211,22 +224,22 @@ TEST_F(VgaModel, ColourPathGoesThroughPlaneEnablePaletteSelectAndDac) {
   vga.port_read(0x3DA);
   vga.port_write(0x3C0, 0x23);  // palette register 3, display on
   vga.port_write(0x3C0, 0x3B);  // 11 1011
-  vga.dac[0x3B] = {1, 2, 3};
-  vga.dac[0x1B] = {4, 5, 6};
-  vga.dac[0x9B] = {7, 8, 9};
+  set_dac(0x3B, {1, 2, 3});
+  set_dac(0x1B, {4, 5, 6});
+  set_dac(0x9B, {7, 8, 9});
   EXPECT_EQ(vga.shown_colour(3), (std::array<uint8_t, 3>{1, 2, 3}));
   // Mode Control bit 7: bits 5-4 from Color Select bits 1-0.
-  vga.attribute[0x10] = 0x81;
-  vga.attribute[0x14] = 0x01;
+  set_attribute(0x10, 0x81);
+  set_attribute(0x14, 0x01);
   EXPECT_EQ(vga.shown_colour(3), (std::array<uint8_t, 3>{4, 5, 6}));
   // Color Select bits 3-2 give bits 7-6.
-  vga.attribute[0x14] = 0x09;
+  set_attribute(0x14, 0x09);
   EXPECT_EQ(vga.shown_colour(3), (std::array<uint8_t, 3>{7, 8, 9}));
   // Color Plane Enable masks plane 1 away: value 3 shows as value 1.
-  vga.attribute[0x14] = 0;
-  vga.attribute[0x12] = 0x0D;
-  vga.attribute[1] = 0x01;
-  vga.dac[0x01] = {10, 11, 12};
+  set_attribute(0x14, 0);
+  set_attribute(0x12, 0x0D);
+  set_attribute(1, 0x01);
+  set_dac(0x01, {10, 11, 12});
   EXPECT_EQ(vga.shown_colour(3), (std::array<uint8_t, 3>{10, 11, 12}));
 }
 
@@ -234,15 +247,15 @@ TEST_F(VgaModel, WithThePaletteSourceClearOnlyTheOverscanColourShows) {
   vga.port_read(0x3DA);
   vga.port_write(0x3C0, 0x11);  // overscan, palette source clear
   vga.port_write(0x3C0, 0x3F);
-  EXPECT_EQ(vga.shown_colour(0), vga.dac[0x3F]);
-  EXPECT_EQ(vga.shown_colour(9), vga.dac[0x3F]);
+  EXPECT_EQ(vga.shown_colour(0), vga.dac(0x3F));
+  EXPECT_EQ(vga.shown_colour(9), vga.dac(0x3F));
 }
 
 TEST_F(VgaModel, DacTakesTripletsWithAutoIncrement) {
   vga.port_write(0x3C8, 200);
   for (int v : {1, 2, 3, 70, 5, 6}) vga.port_write(0x3C9, static_cast<uint8_t>(v));
-  EXPECT_EQ(vga.dac[200], (std::array<uint8_t, 3>{1, 2, 3}));
-  EXPECT_EQ(vga.dac[201], (std::array<uint8_t, 3>{6, 5, 6}));  // 70 keeps its low 6 bits
+  EXPECT_EQ(vga.dac(200), (std::array<uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(vga.dac(201), (std::array<uint8_t, 3>{6, 5, 6}));  // 70 keeps its low 6 bits
   vga.port_write(0x3C7, 201);
   EXPECT_EQ(vga.port_read(0x3C9), 6);
 }

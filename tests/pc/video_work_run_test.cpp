@@ -6,6 +6,7 @@
 #include <array>
 
 #include "pc/bios.h"
+#include "pc/emulated/binding.h"
 #include "pc/emulated/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
@@ -39,7 +40,7 @@ void set_path() {
   pc::out8(0x3CF, g_path->bit_mask);
   pc::out8(0x3C4, 2);
   pc::out8(0x3C5, g_path->map_mask);
-  auto& planes = emulated::current_machine()->vga.planes;
+  auto& planes = emulated::bound_machine().vga.planes;
   for (int p = 0; p < 4; ++p) planes[p][kOffset] = kPlaneBytes[p];
 }
 
@@ -112,7 +113,7 @@ bool g_any = false;
 // Runs on a fresh byte each time: test, then OR, then AND with the
 // complement, the neighbours watched for stray writes.
 void work_verbs() {
-  auto& work = emulated::current_machine()->work;
+  auto& work = emulated::bound_machine().work;
   work[kOffset - 1] = 0x99;
   work[kOffset] = g_case->byte;
   work[kOffset + 1] = 0x66;

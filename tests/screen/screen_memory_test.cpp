@@ -54,7 +54,7 @@ TEST(VideoClear, ClearsTheDisplayedRowsInEveryPlaneThroughTheWritePath) {
       ASSERT_EQ(machine->vga.planes[p][offset], 0xC3) << p << "/" << offset;
   }
   // The mode set left the write path as the clearing needs it; it sets nothing.
-  EXPECT_TRUE(machine->port_log.empty());
+  EXPECT_TRUE(machine->log().port_log.empty());
 }
 
 TEST(StartUpScreen, LeavesTheScreenClearAndTheMapHoldingOnlyTheFloorAndTheLogo) {

@@ -44,14 +44,14 @@ TEST_F(ScreenInit, SandIsWhiteAndTurnsGreyOverShadeSeven) {
 
 TEST_F(ScreenInit, ProgramsTheAttributeControllerAndDac) {
   const auto& vga = machine->vga;
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(vga.attribute[i], i);
-  EXPECT_EQ(vga.attribute[0x10], 0x81);  // mode 11h's 0x01 with bit 7 set
-  EXPECT_EQ(vga.attribute[0x14], 0x00);
-  EXPECT_EQ(vga.attribute_address, 0x34);
-  EXPECT_EQ(vga.dac[1], (std::array<uint8_t, 3>{12, 32, 11}));
-  EXPECT_EQ(vga.dac[9], (std::array<uint8_t, 3>{12, 12, 40}));
-  EXPECT_EQ(vga.dac[15], (std::array<uint8_t, 3>{60, 60, 60}));
-  EXPECT_EQ(vga.dac[16], (std::array<uint8_t, 3>{0, 21, 0}));  // untouched BIOS colour
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(vga.attribute(i), i);
+  EXPECT_EQ(vga.attribute(0x10), 0x81);  // mode 11h's 0x01 with bit 7 set
+  EXPECT_EQ(vga.attribute(0x14), 0x00);
+  EXPECT_EQ(vga.attribute_address(), 0x34);
+  EXPECT_EQ(vga.dac(1), (std::array<uint8_t, 3>{12, 32, 11}));
+  EXPECT_EQ(vga.dac(9), (std::array<uint8_t, 3>{12, 12, 40}));
+  EXPECT_EQ(vga.dac(15), (std::array<uint8_t, 3>{60, 60, 60}));
+  EXPECT_EQ(vga.dac(16), (std::array<uint8_t, 3>{0, 21, 0}));  // untouched BIOS colour
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "screen/collision_map.h"
 #include "screen/row_table.h"
 #include "screen/video_clear.h"
+#include "pc/emulated/binding.h"
 #include "support/intro_run.h"
 
 namespace testing_support {
@@ -14,7 +15,7 @@ std::function<void()> g_body;
 
 void run_body() { g_body(); }
 
-emulated::Machine& current() { return *emulated::current_machine(); }
+emulated::Machine& current() { return emulated::bound_machine(); }
 
 void set_pixel(std::array<uint8_t, 65536>& bytes, int x, int y) {
   const PixelCursor at = pixel_at(x, y);

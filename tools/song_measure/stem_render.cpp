@@ -31,7 +31,7 @@ std::vector<int16_t> render_stem(const SongRecording& recording, const StemChoic
   host::Options stem_options = options;
   if (!choice.midi) stem_options.midi_target = "none";
   std::vector<std::string> messages;
-  auto engine = host::make_sound_engine(stem_options, messages);
+  auto engine = host::make_sound_engine(stem_options, host::sound::native_sound_tables(), messages);
   for (const auto& message : messages) std::fprintf(stderr, "song_stems: %s\n", message.c_str());
 
   const uint32_t rate = engine->rate();

@@ -43,12 +43,12 @@ class OplCaptureOutput : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> make_midi_capture_output(const std::string& path, const emulated::Machine& machine) {
-  return std::make_unique<MidiCaptureOutput>(path, machine);
+std::unique_ptr<Output> make_midi_capture_output(const OutputRequest& request, std::string&) {
+  return std::make_unique<MidiCaptureOutput>(request.path, request.machine);
 }
 
-std::unique_ptr<Output> make_opl_capture_output(const std::string& path) {
-  return std::make_unique<OplCaptureOutput>(path);
+std::unique_ptr<Output> make_opl_capture_output(const OutputRequest& request, std::string&) {
+  return std::make_unique<OplCaptureOutput>(request.path);
 }
 
 }  // namespace host

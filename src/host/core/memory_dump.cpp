@@ -10,8 +10,12 @@ namespace host {
 std::vector<uint8_t> memory_dump(const emulated::Machine& machine) {
   std::vector<uint8_t> bytes;
   bytes.reserve(kMemoryDumpBytes);
-  for (const auto& plane : machine.vga.planes) bytes.insert(bytes.end(), plane.begin(), plane.begin() + kDumpPlaneBytes);
-  bytes.insert(bytes.end(), machine.work.begin(), machine.work.begin() + kDumpCollisionMapBytes);
+  for (int p = 0; p < 4; ++p) {
+    const auto plane = machine.plane(p);
+    bytes.insert(bytes.end(), plane.begin(), plane.begin() + kDumpPlaneBytes);
+  }
+  const auto work = machine.work_segment();
+  bytes.insert(bytes.end(), work.begin(), work.begin() + kDumpCollisionMapBytes);
   return bytes;
 }
 
@@ -38,8 +42,8 @@ class MemoryDumpOutput : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> make_memory_dump_output(const std::string& path, const emulated::Machine& machine) {
-  return std::make_unique<MemoryDumpOutput>(path, machine);
+std::unique_ptr<Output> make_memory_dump_output(const OutputRequest& request, std::string&) {
+  return std::make_unique<MemoryDumpOutput>(request.path, request.machine);
 }
 
 }  // namespace host

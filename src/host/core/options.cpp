@@ -7,21 +7,90 @@
 #include <string_view>
 
 #include "host/capture/video_writer.h"
-#include "host/sound/midi_target.h"
-#include "host/sound/opl_core.h"
+#include "host/core/output_kind.h"
 
 namespace host {
 
 namespace {
 
 constexpr long kFramesPerSecond = 50;
+constexpr long kMostFrames = 100000000;
 
-std::optional<long> parse_count(const char* text, long per_unit, long limit) {
+// Where an option's line goes in --help.
+enum class Group { kWindow, kHeadless, kOutputs, kSound, kOther };
+
+enum class Kind {
+  kFlag,    // sets a bool
+  kCount,   // a whole number in a range
+  kPath,    // a file to read
+  kCore,    // a name from the OPL cores' table
+  kTarget,  // a name from the MIDI targets' table, or "list"
+  kHelp,
+};
+
+struct OptionSpec {
+  std::string_view name;
+  std::string_view value;  // what --help calls the value; empty for a switch
+  Group group;
+  std::string_view help;   // '\n' for more lines
+  Kind kind;
+  bool Options::*flag = nullptr;
+  std::string Options::*text = nullptr;
+  int Options::*number = nullptr;  // kCount into an int
+  long lowest = 1, highest = 1, per_unit = 1;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--scale", "N", Group::kWindow, "show the picture N times enlarged (default: the\nlargest whole factor that fits the desktop)",
+     Kind::kCount, nullptr, nullptr, &Options::scale, 1, 16},
+    {"--fullscreen", "", Group::kWindow, "start in full screen (Alt+Enter or F11 toggles;\nCtrl+F5 saves a screenshot)",
+     Kind::kFlag, &Options::fullscreen},
+    {"--no-sound", "", Group::kWindow, "run silently, without an audio device", Kind::kFlag, &Options::no_sound},
+    {"--headless", "", Group::kHeadless, "no window, no audio device: a virtual clock, as fast\nas possible; needs --frames or --seconds",
+     Kind::kFlag, &Options::headless},
+    {"--frames", "N", Group::kHeadless, "run exactly N frames (50 a second), then press a key", Kind::kCount, nullptr,
+     nullptr, nullptr, 1, kMostFrames, 1},
+    {"--seconds", "S", Group::kHeadless, "the same as --frames 50*S", Kind::kCount, nullptr, nullptr, nullptr, 1,
+     kMostFrames / kFramesPerSecond, kFramesPerSecond},
+    {"--video-scale", "N", Group::kOutputs, "enlarge the video's picture N times (1 to 8; default:\n2 for MP4, 1 for MKV; a GIF keeps its size)",
+     Kind::kCount, nullptr, nullptr, &Options::video_scale, 1, 8},
+    {"--opl", "CORE", Group::kSound, "the OPL2 emulator core:", Kind::kCore, nullptr, &Options::opl_core},
+    {"--midi", "TARGET", Group::kSound, "where the General MIDI part goes:", Kind::kTarget, nullptr,
+     &Options::midi_target},
+    {"--soundfont", "F.sf2", Group::kSound, "the sound font for the synth (default: the system's\nGeneral MIDI sound font)",
+     Kind::kPath, nullptr, &Options::soundfont},
+    {"--stats", "", Group::kOther, "at the end, print the frames, ticks and processor time\nused on standard error",
+     Kind::kFlag, &Options::stats},
+    {"--help", "", Group::kOther, "show this text", Kind::kHelp},
+};
+
+constexpr std::pair<Group, std::string_view> kGroups[] = {
+    {Group::kWindow, "Window:\n"},
+    {Group::kHeadless, "Headless:\n"},
+    {Group::kOutputs, "Outputs (headless or in the window):\n"},
+    {Group::kSound, "Sound:\n"},
+    {Group::kOther, "\n"},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+  for (const OptionSpec& option : kOptions)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+const OutputKind* find_output(std::span<const OutputKind> outputs, std::string_view name) {
+  for (const OutputKind& output : outputs)
+    if (name == output.option) return &output;
+  return nullptr;
+}
+
+std::optional<long> parse_count(const char* text, const OptionSpec& option) {
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < 1 || value > limit / per_unit) return std::nullopt;
-  return value * per_unit;
+  if (errno != 0 || end == text || *end != '\0' || value < option.lowest || value > option.highest)
+    return std::nullopt;
+  return value * option.per_unit;
 }
 
 // "a, b or c" from a table's names.
@@ -49,89 +118,64 @@ std::string table_lines(const Table& table) {
   return lines;
 }
 
-// The options that only name a file, and those that only switch
-// something on.
-struct PathOption {
-  std::string_view name;
-  std::string Options::*field;
-};
-constexpr PathOption kPathOptions[] = {
-    {"--screenshot", &Options::screenshot},     {"--dump-memory", &Options::memory_dump},
-    {"--wav", &Options::wav},                   {"--midi-capture", &Options::midi_capture},
-    {"--opl-capture", &Options::opl_capture},   {"--vgm-capture", &Options::vgm_capture},
-    {"--soundfont", &Options::soundfont},
-};
-
-struct FlagOption {
-  std::string_view name;
-  bool Options::*field;
-};
-constexpr FlagOption kFlagOptions[] = {
-    {"--headless", &Options::headless},
-    {"--no-sound", &Options::no_sound},
-    {"--stats", &Options::stats},
-    {"--fullscreen", &Options::fullscreen},
-};
-
-template <typename Entry, size_t N>
-const Entry* find_named(const Entry (&table)[N], std::string_view name) {
-  for (const Entry& entry : table)
-    if (entry.name == name) return &entry;
-  return nullptr;
+// "  --name VALUE         help", the help's further lines under its first.
+std::string help_line(std::string_view name, std::string_view value, std::string_view help) {
+  std::string head = "  " + std::string(name) + (value.empty() ? "" : " " + std::string(value));
+  std::string lines;
+  constexpr size_t kHelpColumn = 23;
+  if (head.size() + 1 > kHelpColumn) {
+    lines = head + "\n";
+    head.clear();
+  }
+  size_t start = 0;
+  while (start <= help.size()) {
+    const size_t end = std::min(help.find('\n', start), help.size());
+    head.resize(kHelpColumn, ' ');
+    lines += head + std::string(help.substr(start, end - start)) + "\n";
+    head.clear();
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
 
-Options::Options() : opl_core(sound::opl_cores().front().name), midi_target(sound::midi_targets().front().name) {}
-
-std::string usage_text() {
-  return std::string() +
-         "Usage: stormharbour [options]\n"
-         "Runs the StormHarbour BBS intro on an emulated PC, in a window with sound.\n"
-         "Any key ends it; closing the window or Ctrl+C ends it the same way.\n"
-         "\n"
-         "Window:\n"
-         "  --scale N            show the picture N times enlarged (default: the\n"
-         "                       largest whole factor that fits the desktop)\n"
-         "  --fullscreen         start in full screen (Alt+Enter or F11 toggles;\n"
-         "                       Ctrl+F5 saves a screenshot)\n"
-         "  --no-sound           run silently, without an audio device\n"
-         "\n"
-         "Headless:\n"
-         "  --headless           no window, no audio device: a virtual clock, as fast\n"
-         "                       as possible; needs --frames or --seconds\n"
-         "  --frames N           run exactly N frames (50 a second), then press a key\n"
-         "  --seconds S          the same as --frames 50*S\n"
-         "  --screenshot F.png   write the last frame's picture as a 16-colour PNG\n"
-         "  --dump-memory FILE   write the four planes and the collision map as the\n"
-         "                       last frame left them (the DOS test build's layout)\n"
-         "\n"
-         "Sound and captures (headless or in the window):\n"
-         "  --wav F.wav          write the mixed sound (16-bit stereo PCM)\n"
-         "  --midi-capture F.mid write what the MPU-401 received as a Standard MIDI File\n"
-         "  --opl-capture F.dro  write every OPL2 register write as a DOSBox raw OPL file\n"
-         "  --vgm-capture F.vgm  write every OPL2 register write at its sample as a VGM\n"
-         "                       file that loops as the song does\n"
-         "  --video F.mp4        record picture and sound through ffmpeg, as a file\n"
-         "                       every player takes (H.264 High, 4:2:0, AAC)\n"
-         "  --video F.mkv        the same, lossless: H.264 in RGB, FLAC\n"
-         "  --video F.gif        the picture alone, its 16 colours exactly\n"
-         "  --video-scale N      enlarge the video's picture N times (1 to 8; default:\n"
-         "                       2 for MP4, 1 for MKV; a GIF keeps its size)\n"
-         "  --opl CORE           the OPL2 emulator core:\n" +
-         table_lines(sound::opl_cores()) +
-         "  --midi TARGET        where the General MIDI part goes:\n" +
-         table_lines(sound::midi_targets()) +
-         "  --midi list          print the ALSA sequencer's MIDI ports and exit\n"
-         "  --soundfont F.sf2    the sound font for the synth (default: the system's\n"
-         "                       General MIDI sound font)\n"
-         "\n"
-         "  --stats              at the end, print the frames, ticks and processor time\n"
-         "                       used on standard error\n"
-         "  --help               show this text\n";
+std::string usage_text(const sound::SoundTables& sound, std::span<const OutputKind> outputs) {
+  std::string text =
+      "Usage: stormharbour [options]\n"
+      "Runs the StormHarbour BBS intro on an emulated PC, in a window with sound.\n"
+      "Any key ends it; closing the window or Ctrl+C ends it the same way.\n";
+  for (const auto& [group, heading] : kGroups) {
+    text += "\n";
+    text += heading;
+    if (group == Group::kOutputs)
+      for (const OutputKind& output : outputs) text += help_line(output.option, output.value, output.help);
+    for (const OptionSpec& option : kOptions) {
+      if (option.group != group) continue;
+      text += help_line(option.name, option.value, option.help);
+      if (option.kind == Kind::kCore) text += table_lines(sound.opl_cores);
+      if (option.kind == Kind::kTarget) {
+        text += table_lines(sound.midi_targets);
+        text += help_line("--midi list", "", "print the ALSA sequencer's MIDI ports and exit");
+      }
+    }
+  }
+  return text;
 }
 
-std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
+std::vector<std::string> option_names(std::span<const OutputKind> outputs) {
+  std::vector<std::string> names;
+  for (const auto& [group, heading] : kGroups) {
+    if (group == Group::kOutputs)
+      for (const OutputKind& output : outputs) names.emplace_back(output.option);
+    for (const OptionSpec& option : kOptions)
+      if (option.group == group) names.emplace_back(option.name);
+  }
+  return names;
+}
+
+std::optional<Options> parse_options(int argc, char** argv, const sound::SoundTables& sound,
+                                     std::span<const OutputKind> outputs, std::string& error) {
   Options options;
   // Each option once, and one length: a second one would silently win.
   std::map<std::string_view, std::string_view> given;
@@ -150,69 +194,82 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       }
       return argv[++i];
     };
-    auto text_option = [&](std::string& target) {
-      const char* text = value();
-      if (!text) return false;
-      target = text;
-      return true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--frames" || arg == "--seconds") {
-      const char* text = value();
-      if (!text) return std::nullopt;
-      options.frames = parse_count(text, arg == "--frames" ? 1 : kFramesPerSecond, 100000000);
-      if (!options.frames) {
-        error = std::string(arg) + " needs a whole number above 0, not '" + text + "'";
+
+    if (const OutputKind* output = find_output(outputs, arg)) {
+      const char* path = value();
+      if (!path) return std::nullopt;
+      if (*path == '\0') {
+        error = std::string(arg) + " needs a file name, not ''";
         return std::nullopt;
       }
-    } else if (arg == "--scale") {
-      const char* text = value();
-      if (!text) return std::nullopt;
-      const auto scale = parse_count(text, 1, 16);
-      if (!scale) {
-        error = std::string("--scale needs a whole number from 1 to 16, not '") + text + "'";
-        return std::nullopt;
-      }
-      options.scale = static_cast<int>(*scale);
-    } else if (const PathOption* path = find_named(kPathOptions, arg)) {
-      if (!text_option(options.*path->field)) return std::nullopt;
-    } else if (const FlagOption* flag = find_named(kFlagOptions, arg)) {
-      options.*flag->field = true;
-    } else if (arg == "--video") {
-      if (!text_option(options.video)) return std::nullopt;
-      if (!capture::is_video_name(options.video)) {
+      options.*output->field = path;
+      if (output->field == &Options::video && !capture::is_video_name(options.video)) {
         error = "--video writes .mp4, .mkv or .gif files, not '" + options.video + "'";
         return std::nullopt;
       }
-    } else if (arg == "--video-scale") {
-      const char* text = value();
-      if (!text) return std::nullopt;
-      const auto scale = parse_count(text, 1, 8);
-      if (!scale) {
-        error = std::string("--video-scale needs a whole number from 1 to 8, not '") + text + "'";
-        return std::nullopt;
-      }
-      options.video_scale = static_cast<int>(*scale);
-    } else if (arg == "--opl") {
-      if (!text_option(options.opl_core)) return std::nullopt;
-      if (!sound::find_opl_core(options.opl_core)) {
-        error = "--opl takes " + names_of(sound::opl_cores()) + ", not '" + options.opl_core + "'";
-        return std::nullopt;
-      }
-    } else if (arg == "--midi") {
-      if (!text_option(options.midi_target)) return std::nullopt;
-      if (options.midi_target == "list") {
-        options.list_midi_ports = true;
-        options.midi_target = sound::midi_targets().front().name;
-      } else if (!sound::find_midi_target(options.midi_target)) {
-        error = "--midi takes " + names_of(sound::midi_targets()) + " (" + sound::midi_targets().back().description +
-                "), not '" + options.midi_target + "'";
-        return std::nullopt;
-      }
-    } else {
+      continue;
+    }
+    const OptionSpec* option = find_option(arg == "-h" ? "--help" : arg);
+    if (!option) {
       error = "unknown option '" + std::string(arg) + "' (see --help)";
       return std::nullopt;
+    }
+    switch (option->kind) {
+      case Kind::kHelp: options.help = true; break;
+      case Kind::kFlag: options.*option->flag = true; break;
+      case Kind::kCount: {
+        const char* text = value();
+        if (!text) return std::nullopt;
+        const auto count = parse_count(text, *option);
+        if (!count) {
+          error = std::string(arg) + " needs a whole number from " + std::to_string(option->lowest) + " to " +
+                  std::to_string(option->highest) + ", not '" + text + "'";
+          return std::nullopt;
+        }
+        if (option->number)
+          options.*option->number = static_cast<int>(*count);
+        else
+          options.frames = count;
+        break;
+      }
+      case Kind::kPath: {
+        const char* text = value();
+        if (!text) return std::nullopt;
+        if (*text == '\0') {
+          error = std::string(arg) + " needs a file name, not ''";
+          return std::nullopt;
+        }
+        options.*option->text = text;
+        break;
+      }
+      case Kind::kCore: {
+        const char* text = value();
+        if (!text) return std::nullopt;
+        const sound::OplCoreKind* core = sound::find_opl_core(sound, text);
+        if (!core) {
+          error = "--opl takes " + names_of(sound.opl_cores) + ", not '" + text + "'";
+          return std::nullopt;
+        }
+        options.opl_core = core->name;
+        break;
+      }
+      case Kind::kTarget: {
+        const char* text = value();
+        if (!text) return std::nullopt;
+        if (sound::same_name(text, "list")) {
+          options.list_midi_ports = true;
+          break;
+        }
+        const sound::MidiTargetKind* target = sound::find_midi_target(sound, text);
+        if (!target) {
+          error = "--midi takes " + names_of(sound.midi_targets) + " (" + sound.midi_targets.back().description +
+                  "), not '" + text + "'";
+          return std::nullopt;
+        }
+        // A kind by its name keeps the table's spelling; a port, the user's.
+        options.midi_target = target->takes ? std::string(text) : std::string(target->name);
+        break;
+      }
     }
   }
   if (options.headless && !options.frames && !options.help && !options.list_midi_ports) {

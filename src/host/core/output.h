@@ -6,18 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "host/core/frame.h"
 #include "pc/emulated/vga.h"
 
 namespace host {
-
-// A picture the intro showed: frame `number` (1 is the first) as the
-// machine stood at `time`. The last one comes when the intro leaves
-// graphics mode.
-struct Frame {
-  long number;
-  uint64_t time;
-  bool last;
-};
 
 enum class PicturesWanted { kNone, kLast, kEvery };
 
@@ -27,6 +19,8 @@ class Output {
 
   virtual PicturesWanted pictures() const { return PicturesWanted::kNone; }
   virtual bool wants_sound() const { return false; }
+  // A MIDI target of its own: the PC has an MPU-401 for it.
+  virtual bool takes_midi() const { return false; }
 
   virtual void picture(const Frame& frame, const emulated::Picture& picture) { (void)frame, (void)picture; }
   // The mix, frame after frame from machine time 0 on. May come from the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/capture/output_file.h"
+#include "host/core/output_kind.h"
 #include "host/sound/midi_synth.h"
 
 namespace host {
@@ -38,18 +39,12 @@ bool same_file(const NamedFile& a, const NamedFile& b) {
 
 }  // namespace
 
-std::string check_files(const Options& options) {
+std::string check_files(const Options& options, std::span<const OutputKind> kinds) {
   std::vector<NamedFile> outputs;
   auto output = [&outputs](const char* option, const std::string& path) {
     if (!path.empty()) outputs.push_back(named(option, path));
   };
-  output("--screenshot", options.screenshot);
-  output("--dump-memory", options.memory_dump);
-  output("--wav", options.wav);
-  output("--midi-capture", options.midi_capture);
-  output("--opl-capture", options.opl_capture);
-  output("--vgm-capture", options.vgm_capture);
-  output("--video", options.video);
+  for (const OutputKind& kind : kinds) output(kind.option, options.*kind.field);
 
   std::vector<NamedFile> inputs;
   const std::string font = options.soundfont.empty() ? sound::default_sound_font() : options.soundfont;

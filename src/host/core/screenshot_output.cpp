@@ -29,8 +29,8 @@ class ScreenshotOutput : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> make_screenshot_output(const std::string& path) {
-  return std::make_unique<ScreenshotOutput>(path);
+std::unique_ptr<Output> make_screenshot_output(const OutputRequest& request, std::string&) {
+  return std::make_unique<ScreenshotOutput>(request.path);
 }
 
 }  // namespace host

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 
-#include "host/capture/output_file.h"
-#include "host/capture/video_writer.h"
-#include "host/core/outputs.h"
 #include "host/core/sound_devices.h"
 #include "host/sound/machine_sound.h"
 #include "host/sound/sample_clock.h"
@@ -23,68 +19,51 @@ constexpr size_t kRenderFrames = 8192;
 
 }  // namespace
 
-Session::Session(emulated::Machine& machine, SoundDrive drive) : machine_(machine), drive_(drive) {}
-
-// The machine may outlive the session: it then hears nobody.
-Session::~Session() {
-  machine_.opl.listener = {};
-  machine_.mpu.listener = {};
+Session::Session(const Options& options, const sound::SoundTables& tables, SoundDrive drive, bool outputs_keep_sound,
+                 bool second_thread)
+    : drive_(drive) {
+  // Machine time renders sound only for an output that keeps it.
+  if (drive == SoundDrive::kAudioStream || (drive == SoundDrive::kMachineTime && outputs_keep_sound)) {
+    std::vector<std::string> messages;
+    engine_ = make_sound_engine(options, tables, messages);
+    engine_->use_second_thread(drive == SoundDrive::kMachineTime && second_thread);
+    for (const auto& message : messages) tell(message);
+  } else {
+    drive_ = SoundDrive::kNone;
+  }
+  const sound::MidiTargetKind* target = chosen_midi_target(options, tables);
+  no_interface_ = target && !target->make;
+  if (no_interface_ && !options.midi_capture.empty())
+    tell("--midi " + options.midi_target + " leaves the PC without an MPU-401: " + options.midi_capture +
+         " gets no notes");
 }
 
-std::unique_ptr<Session> Session::open(const Options& options, emulated::Machine& machine, SoundDrive drive,
-                                       std::string& error) {
-  std::unique_ptr<Session> session(new Session(machine, drive));
+Session::~Session() = default;
 
-  // An MP4 or MKV takes the run's sound: --wav's file, or one of its own
-  // beside it.
-  const bool with_sound = capture::video_has_sound(options.video);
-  std::string sound_path = options.wav;
-  const bool own_sound = sound_path.empty() && with_sound;
-  // Named at random: nobody can plant a file there first.
-  if (own_sound) sound_path = capture::temporary_name_beside(options.video);
-  if (drive == SoundDrive::kNone && !sound_path.empty()) {
-    if (!options.wav.empty()) tell("no sound is played, so none is recorded");
-    sound_path.clear();
+bool Session::mpu_fitted(const Options& options, bool own_output_takes_midi) const {
+  return !no_interface_ &&
+         ((engine_ && engine_->has_midi_target()) || !options.midi_capture.empty() || own_output_takes_midi);
+}
+
+bool Session::make_outputs(const Options& options, std::span<const OutputKind> kinds,
+                           std::vector<std::unique_ptr<Output>> own, const emulated::Machine& machine,
+                           uint32_t song_period_ticks, std::string& error) {
+  std::vector<std::unique_ptr<Output>> first;
+  for (const bool made_first : {true, false}) {
+    for (const OutputKind& kind : kinds) {
+      const std::string& path = options.*kind.field;
+      if (kind.made_first != made_first || path.empty()) continue;
+      auto output = kind.make({path, options, machine, rate(), song_period_ticks}, error);
+      if (!output) return false;
+      if (made_first)
+        first.push_back(std::move(output));
+      else
+        add(std::move(output));
+    }
   }
-
-  // The video first: it says before anything is written whether ffmpeg is
-  // there. It finishes last, with the WAV closed.
-  std::unique_ptr<Output> video;
-  if (!options.video.empty()) {
-    video = make_video_output(options.video, options.video_scale, machine, sound_path, own_sound, error);
-    if (!video) return nullptr;
-  }
-  if (!sound_path.empty()) {
-    auto wav = make_wav_output(sound_path, session->rate(), error);
-    if (!wav) return nullptr;
-    session->add(std::move(wav));
-  }
-  if (!options.screenshot.empty()) session->add(make_screenshot_output(options.screenshot));
-  if (!options.memory_dump.empty()) session->add(make_memory_dump_output(options.memory_dump, machine));
-  if (!options.midi_capture.empty()) session->add(make_midi_capture_output(options.midi_capture, machine));
-  if (!options.opl_capture.empty()) session->add(make_opl_capture_output(options.opl_capture));
-  if (!options.vgm_capture.empty()) session->add(make_vgm_capture_output(options.vgm_capture, machine));
-  if (video) session->add(std::move(video));
-
-  // A virtual clock renders sound only for an output that keeps it.
-  const bool sound_heard = drive == SoundDrive::kAudioStream || !session->sound_outputs_.empty();
-  if (drive != SoundDrive::kNone && sound_heard) {
-    std::vector<std::string> messages;
-    session->engine_ = make_sound_engine(options, messages);
-    session->engine_->use_second_thread(drive == SoundDrive::kMachineTime);
-    for (const auto& message : messages) tell(message);
-  }
-
-  // The one place that decides whether the PC has an MPU-401: with a MIDI
-  // target that plays, or a capture that is a target of its own.
-  const bool no_interface = options.midi_target == "none";
-  if (no_interface && !options.midi_capture.empty())
-    tell("--midi none leaves the PC without an MPU-401: " + options.midi_capture + " gets no notes");
-  machine.mpu.present =
-      !no_interface && ((session->engine_ && session->engine_->has_midi_target()) || !options.midi_capture.empty());
-
-  session->hear_devices();
-  return session;
+  for (auto& output : own) add(std::move(output));
+  for (auto& output : first) add(std::move(output));
+  return true;
 }
 
 void Session::add(std::unique_ptr<Output> output) {
@@ -93,21 +72,20 @@ void Session::add(std::unique_ptr<Output> output) {
   outputs_.push_back(std::move(output));
 }
 
-void Session::hear_devices() {
-  machine_.opl.listener = [this](uint64_t time, uint8_t reg, uint8_t value) {
-    if (engine_) {
-      if (drive_ == SoundDrive::kMachineTime) render_ahead(time);
-      engine_->opl_write(time, reg, value);
-    }
-    for (auto& output : outputs_) output->opl_write(time, reg, value);
-  };
-  machine_.mpu.listener = [this](uint64_t time, uint8_t value) {
-    if (engine_) {
-      if (drive_ == SoundDrive::kMachineTime) render_ahead(time);
-      engine_->midi_byte(time, value);
-    }
-    for (auto& output : outputs_) output->midi_byte(time, value);
-  };
+void Session::opl_write(uint64_t time, uint8_t reg, uint8_t value) {
+  if (engine_) {
+    if (drive_ == SoundDrive::kMachineTime) render_ahead(time);
+    engine_->opl_write(time, reg, value);
+  }
+  for (auto& output : outputs_) output->opl_write(time, reg, value);
+}
+
+void Session::midi_byte(uint64_t time, uint8_t value) {
+  if (engine_) {
+    if (drive_ == SoundDrive::kMachineTime) render_ahead(time);
+    engine_->midi_byte(time, value);
+  }
+  for (auto& output : outputs_) output->midi_byte(time, value);
 }
 
 void Session::picture(const Frame& frame, const emulated::Picture& picture) {
@@ -116,7 +94,7 @@ void Session::picture(const Frame& frame, const emulated::Picture& picture) {
       output->picture(frame, picture);
 }
 
-// A virtual clock: the sound up to the sample playing at `time`, so that a
+// Machine time: the sound up to the sample playing at `time`, so that a
 // write at `time` sounds from there on.
 void Session::render_to(uint64_t time) {
   const uint32_t rate = engine_->rate();
@@ -135,18 +113,18 @@ void Session::render_ahead(uint64_t time) {
   if (sound::sample_at(time, engine_->rate()) >= engine_->rendered() + kRenderFrames) render_to(time);
 }
 
-void Session::render_audio(int16_t* stereo, size_t frames) {
-  sound::render_machine_sound(machine_, *engine_, stereo, frames);
+void Session::render_audio(emulated::Machine& machine, int16_t* stereo, size_t frames) {
+  machine.hold([&] { sound::render_machine_sound(machine, *engine_, stereo, frames); });
   for (Output* output : sound_outputs_) output->sound(stereo, frames);
 }
 
-std::vector<std::string> Session::finish() {
+std::vector<std::string> Session::finish(uint64_t end_time) {
   if (finished_) return {};
   finished_ = true;
-  if (engine_ && drive_ == SoundDrive::kMachineTime) render_to(machine_.now());
+  if (engine_ && drive_ == SoundDrive::kMachineTime) render_to(end_time);
   std::vector<std::string> errors;
   for (auto& output : outputs_) {
-    std::string error = output->finish(machine_.now());
+    std::string error = output->finish(end_time);
     if (!error.empty()) errors.push_back(std::move(error));
   }
   return errors;

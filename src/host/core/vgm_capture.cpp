@@ -6,24 +6,26 @@
 
 namespace host {
 
-std::unique_ptr<Output> make_vgm_capture_output(const std::string& path, const emulated::Machine& machine) {
-  return std::make_unique<VgmCapture>(path, machine);
+std::unique_ptr<Output> make_vgm_capture_output(const OutputRequest& request, std::string&) {
+  return std::make_unique<VgmCapture>(request.path, request.machine, request.song_period_ticks);
 }
 
 void VgmCapture::opl_write(uint64_t time, uint8_t reg, uint8_t value) {
   // The intro sets its timer's rate once, before its first tick, away from
   // the BIOS's (divisor 0): its ticks come one period after the count was
   // loaded, and every period after.
-  if (!first_tick_ && machine_.pit.divisor() != 0) {
-    tick_length_ = machine_.pit.period();
-    first_tick_ = machine_.pit.count_loaded_at + tick_length_;
+  if (!first_tick_) {
+    if (const auto rate = machine_.program_timer_rate()) {
+      tick_length_ = rate->period;
+      first_tick_ = rate->loaded_at + tick_length_;
+    }
   }
   writer_.write(time, reg, value);
 }
 
 std::optional<capture::VgmWriter::Loop> VgmCapture::loop(uint64_t end_time) const {
   if (!first_tick_) return std::nullopt;
-  const uint64_t period = kSongPeriodTicks * tick_length_;
+  const uint64_t period = uint64_t{song_period_ticks_} * tick_length_;
   const uint64_t second = *first_tick_ + period;
   if (end_time < second + period) return std::nullopt;
   return capture::VgmWriter::Loop{second, second + period};

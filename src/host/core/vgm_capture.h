@@ -1,5 +1,5 @@
 // --vgm-capture: the OPL2's writes as a VGM file whose loop is the song's
-// own. The song repeats every kSongPeriodTicks ticks from its first tick;
+// own. The song repeats every period (its tracks' length) from its first tick;
 // a run that played the second period to its end gives a file that ends
 // there and loops back to the second period's start, so a player repeats
 // the song for ever exactly as the intro does. A shorter run gives a file
@@ -16,12 +16,10 @@
 
 namespace host {
 
-// Every track of the song lasts this many ticks.
-inline constexpr uint64_t kSongPeriodTicks = 9795;
-
 class VgmCapture : public Output {
  public:
-  VgmCapture(std::string path, const emulated::Machine& machine) : path_(std::move(path)), machine_(machine) {}
+  VgmCapture(std::string path, const emulated::Machine& machine, uint32_t song_period_ticks)
+      : path_(std::move(path)), machine_(machine), song_period_ticks_(song_period_ticks) {}
 
   void opl_write(uint64_t time, uint8_t reg, uint8_t value) override;
   // Writes the file; returns what went wrong, or an empty string.
@@ -34,6 +32,7 @@ class VgmCapture : public Output {
  private:
   std::string path_;
   const emulated::Machine& machine_;
+  uint32_t song_period_ticks_;
   capture::VgmWriter writer_;
   // Machine time of the song's first tick and the tick's length, once the
   // intro has set its timer rate.

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "host/capture/output_file.h"
 #include "host/capture/video_writer.h"
+#include "host/capture/wav_writer.h"
 #include "host/core/outputs.h"
 
 namespace host {
@@ -12,13 +14,14 @@ namespace {
 class VideoOutput : public Output {
  public:
   VideoOutput(std::unique_ptr<capture::VideoWriter> writer, const emulated::Machine& machine, std::string sound,
-              bool owned)
-      : writer_(std::move(writer)), machine_(machine), sound_(std::move(sound)), owned_(owned) {}
+              std::unique_ptr<capture::WavWriter> own_sound)
+      : writer_(std::move(writer)), machine_(machine), sound_(std::move(sound)), own_sound_(std::move(own_sound)) {}
   ~VideoOutput() override { remove_own_sound(); }
   VideoOutput(const VideoOutput&) = delete;
   VideoOutput& operator=(const VideoOutput&) = delete;
 
   PicturesWanted pictures() const override { return PicturesWanted::kEvery; }
+  bool wants_sound() const override { return own_sound_ != nullptr; }
 
   // The picture stands for every frame period up to its time, as the sound
   // counts time: a backend that shows fewer frames than there were ticks
@@ -27,9 +30,19 @@ class VideoOutput : public Output {
     const long due = static_cast<long>(frame.time / machine_.program_tick_period()) + 1;
     for (; added_ < due; ++added_) writer_->add_frame(picture);
   }
+  void sound(const int16_t* stereo, size_t frames) override { own_sound_->append(stereo, frames); }
 
-  // Runs after the WAV output has closed the sound it takes.
+  // Runs after the WAV output has closed --wav's file, which it takes.
   std::string finish(uint64_t) override {
+    if (own_sound_) {
+      const std::string error = own_sound_->close();
+      own_sound_.reset();
+      owned_ = true;
+      if (!error.empty()) {
+        remove_own_sound();
+        return error;
+      }
+    }
     const std::string error = writer_->finish(writer_->is_gif() ? "" : sound_);
     remove_own_sound();
     return error;
@@ -44,17 +57,25 @@ class VideoOutput : public Output {
   std::unique_ptr<capture::VideoWriter> writer_;
   const emulated::Machine& machine_;
   std::string sound_;
-  bool owned_;
+  std::unique_ptr<capture::WavWriter> own_sound_;
+  bool owned_ = false;  // sound_ is our own finished file
   long added_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Output> make_video_output(const std::string& path, int scale, const emulated::Machine& machine,
-                                          const std::string& sound, bool owned, std::string& error) {
-  auto writer = capture::VideoWriter::open(path, scale, error);
+std::unique_ptr<Output> make_video_output(const OutputRequest& request, std::string& error) {
+  auto writer = capture::VideoWriter::open(request.path, request.options.video_scale, error);
   if (!writer) return nullptr;
-  return std::make_unique<VideoOutput>(std::move(writer), machine, sound, owned);
+  std::string sound = request.options.wav;
+  std::unique_ptr<capture::WavWriter> own_sound;
+  if (capture::video_has_sound(request.path) && sound.empty()) {
+    // Named at random: nobody can plant a file there first.
+    sound = capture::temporary_name_beside(request.path);
+    own_sound = capture::WavWriter::create(sound, request.sample_rate, error);
+    if (!own_sound) return nullptr;
+  }
+  return std::make_unique<VideoOutput>(std::move(writer), request.machine, std::move(sound), std::move(own_sound));
 }
 
 }  // namespace host

@@ -21,8 +21,8 @@ class WavOutput : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> make_wav_output(const std::string& path, uint32_t rate, std::string& error) {
-  auto wav = capture::WavWriter::create(path, rate, error);
+std::unique_ptr<Output> make_wav_output(const OutputRequest& request, std::string& error) {
+  auto wav = capture::WavWriter::create(request.path, request.sample_rate, error);
   if (!wav) return nullptr;
   return std::make_unique<WavOutput>(std::move(wav));
 }

@@ -1,21 +1,15 @@
-// What a PC keyboard's BIOS stores for a key the host reports: its scan code
-// (set 1) and character.
+// A key of the window as the PC's BIOS stores it (host/core/pc_keys.h).
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <optional>
+
+#include "host/core/pc_keys.h"
 
 namespace host {
 
-struct PcKey {
-  uint8_t scan_code;
-  uint8_t character;
-};
-
-// Nothing for keys a PC keyboard does not have. Modifier keys map to their
-// scan codes; the BIOS buffer itself ignores them.
+// Nothing for keys a PC keyboard does not have.
 std::optional<PcKey> pc_key(SDL_Scancode scancode, bool shift);
 
 }  // namespace host

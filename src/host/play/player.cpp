@@ -2,29 +2,23 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
-#include "frame/entry.h"
-#include "host/play/audio_ticks.h"
-#include "host/play/clock_ticks.h"
-#include "host/play/key_map.h"
-#include "host/play/screenshot_key.h"
-#include "host/play/window.h"
-#include "host/core/machine_owner.h"
+#include "host/core/audio_clock.h"
+#include "host/core/native_setup.h"
 #include "host/core/run_stats.h"
-#include "host/core/session.h"
-#include "host/core/stop_signals.h"
-#include "pc/emulated/machine.h"
+#include "host/core/wall_clock.h"
+#include "host/play/audio_output.h"
+#include "host/sound/sound_engine.h"
+#include "host/play/window.h"
+#include "host/play/window_events.h"
+#include "host/play/window_presenter.h"
 
 namespace host {
 
 namespace {
-
-constexpr auto kLongestWait = std::chrono::milliseconds(4);
 
 bool have_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
@@ -36,142 +30,92 @@ const char* asked_video_driver() {
   return driver && *driver ? driver : nullptr;
 }
 
-// What the player does with the host's events between frames.
-class EventPump {
- public:
-  EventPump(emulated::Machine& machine, Window& window, const emulated::Picture& picture)
-      : machine_(machine), window_(window), picture_(picture) {}
+void tell(const std::string& message) { std::fprintf(stderr, "stormharbour: %s\n", message.c_str()); }
 
-  void pump() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) press_any_key();
-      if (event.type == SDL_KEYDOWN) key_down(event.key.keysym);
-    }
-    if (take_stop_request()) press_any_key();
-  }
-
- private:
-  void key_down(const SDL_Keysym& key) {
-    const bool alt = key.mod & KMOD_ALT;
-    const bool ctrl = key.mod & KMOD_CTRL;
-    if ((alt && (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER)) ||
-        key.scancode == SDL_SCANCODE_F11) {
-      window_.toggle_fullscreen();
-      return;
-    }
-    if (ctrl && key.scancode == SDL_SCANCODE_F5) {
-      std::fprintf(stderr, "stormharbour: %s\n", save_screenshot(picture_).c_str());
-      return;
-    }
-    if (const auto pc = pc_key(key.scancode, key.mod & KMOD_SHIFT)) machine_.keyboard.press(pc->scan_code, pc->character);
-  }
-  // Closing the window or a stop signal ends the run as a key would.
-  void press_any_key() { machine_.keyboard.press(emulated::kScanEscape, 0x1B); }
-
-  emulated::Machine& machine_;
-  Window& window_;
-  const emulated::Picture& picture_;
-};
-
-}  // namespace
-
-int run_player(const Options& options) {
+// SDL's video, or a one-line reason and false.
+bool start_video() {
   if (!asked_video_driver() && !have_display()) {
-    std::fprintf(stderr, "stormharbour: no display (DISPLAY and WAYLAND_DISPLAY are not set); try --headless\n");
-    return 1;
+    tell("no display (DISPLAY and WAYLAND_DISPLAY are not set); try --headless");
+    return false;
   }
   // Without a Wayland display only X can show the window; a Wayland attempt
   // would only put the library's own complaint on the terminal.
   if (!asked_video_driver() && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "stormharbour: no display (%s); try --headless\n", SDL_GetError());
-    return 1;
+    tell(std::string("no display (") + SDL_GetError() + "); try --headless");
+    return false;
   }
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (shows_nothing(driver) && !asked_video_driver()) {
-    std::fprintf(stderr,
-                 "stormharbour: no display (SDL found only its '%s' video driver, which shows nothing); try --headless\n",
-                 driver.c_str());
+    tell("no display (SDL found only its '" + driver + "' video driver, which shows nothing); try --headless");
     SDL_Quit();
+    return false;
+  }
+  return true;
+}
+
+int play(const Options& options, const PlayerHooks& hooks) {
+  std::string error;
+  Window window(options.scale, options.fullscreen, error);
+  if (!error.empty()) {
+    tell(error + "; try --headless");
     return 1;
   }
-  int exit_code = 1;
-  {
-    std::string error;
-    Window window(options.scale, options.fullscreen, error);
-    if (!error.empty()) {
-      std::fprintf(stderr, "stormharbour: %s; try --headless\n", error.c_str());
-      SDL_Quit();
-      return 1;
-    }
-    auto machine = make_machine();
-    auto picture = std::make_unique<emulated::Picture>();
-    EventPump events(*machine, window, *picture);
+  WindowPresenter presenter(window);
+  WindowEvents events(window, presenter);
 
-    // Sound when there is a device for it; otherwise the same ticks from the
-    // monotonic clock, silently.
-    std::unique_ptr<AudioTicks> audio;
+  // The ticks come from the sound when there is a device for it; otherwise
+  // from the host's clock, silently.
+  AudioOutput audio;
+  std::unique_ptr<Clock> clock;
+  AudioClock* audio_clock = nullptr;
+  if (hooks.clock) {
+    clock = hooks.clock(events);
+  } else {
     if (options.no_sound) {
-      std::fprintf(stderr, "stormharbour: --no-sound: running silently\n");
+      tell("--no-sound: running silently");
+    } else if (!audio.open(sound::kDefaultRate, error)) {
+      tell("no audio device (" + error + "); running silently");
     } else {
-      audio = std::make_unique<AudioTicks>(*machine);
-      std::string audio_error;
-      if (!audio->open(sound::kDefaultRate, audio_error)) {
-        std::fprintf(stderr, "stormharbour: no audio device (%s); running silently\n", audio_error.c_str());
-        audio.reset();
-      }
+      auto own = std::make_unique<AudioClock>(events);
+      audio_clock = own.get();
+      clock = std::move(own);
     }
-    ClockTicks clock(*machine);
-
-    std::string session_error;
-    auto session = Session::open(options, *machine, audio ? SoundDrive::kAudioStream : SoundDrive::kNone, session_error);
-    if (!session) {
-      std::fprintf(stderr, "stormharbour: %s\n", session_error.c_str());
-      audio.reset();
-      SDL_Quit();
-      return 1;
-    }
-
-    long frames = 0;
-    long shown = 0;
-    machine->host.keyboard_poll = [&] { ++frames; };
-    // The foreground presents the frame it has just finished, then waits for
-    // the next tick; ticks never wait for the picture. The outputs see the
-    // picture that stands at each look.
-    const bool every_picture = session->pictures() == PicturesWanted::kEvery;
-    machine->host.idle = [&] {
-      if (machine->in_graphics_mode()) {
-        if (frames != shown) {
-          machine->vga.render(*picture);
-          window.show(*picture);
-          shown = frames;
-        }
-        if (every_picture) session->picture({frames, machine->now(), false}, *picture);
-      }
-      events.pump();
-      if (audio)
-        audio->wait(kLongestWait);
-      else
-        clock.wait(kLongestWait);
-    };
-    machine->host.before_mode_set = [&](uint8_t) {
-      if (!machine->in_graphics_mode()) return;
-      machine->vga.render(*picture);
-      session->picture({frames, machine->now(), true}, *picture);
-      window.hide();
-    };
-    catch_stop_signals();
-    const RunStats stats;
-    if (audio) audio->start([&session](int16_t* stereo, size_t count) { session->render_audio(stereo, count); });
-    exit_code = machine->run(intro_main);
-    audio.reset();
-    for (const std::string& problem : session->finish()) {
-      std::fprintf(stderr, "stormharbour: %s\n", problem.c_str());
-      exit_code = 1;
-    }
-    if (options.stats) stats.print(frames, machine->ticks_delivered());
+    if (!clock) clock = std::make_unique<WallClock>(events);
   }
+
+  RunSetup setup = native_run_setup(options);
+  setup.clock = clock.get();
+  setup.presenter = &presenter;
+  if (hooks.console) setup.console = hooks.console;
+  auto run = IntroRun::open(std::move(setup), error);
+  if (!run) {
+    tell(error);
+    return 1;
+  }
+  events.attach(*run);
+
+  const RunStats stats;
+  if (audio_clock)
+    audio.start([&run, audio_clock](int16_t* stereo, size_t frames) {
+      run->render_audio(stereo, frames);
+      audio_clock->rendered();
+    });
+  int exit_code = run->run();
+  audio.stop();
+  for (const std::string& problem : run->finish()) {
+    tell(problem);
+    exit_code = 1;
+  }
+  if (options.stats) stats.print(run->frames(), run->ticks());
+  return exit_code;
+}
+
+}  // namespace
+
+int run_player(const Options& options, const PlayerHooks& hooks) {
+  if (!start_video()) return 1;
+  const int exit_code = play(options, hooks);
   SDL_Quit();
   return exit_code;
 }

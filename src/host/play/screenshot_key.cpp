@@ -24,24 +24,25 @@ std::string base_name() {
 
 }  // namespace
 
-std::string save_screenshot(const emulated::Picture& picture) {
+ScreenshotResult save_screenshot(const emulated::Picture& picture) {
   const std::vector<uint8_t> bytes = png_bytes(picture);
   const std::string base = base_name();
-  if (bytes.empty()) return "cannot write " + base + ".png: the PNG encoder failed";
+  if (bytes.empty()) return {"cannot write " + base + ".png: the PNG encoder failed"};
   std::string error;
   for (int number = 1; number <= kMostNumbers; ++number) {
     const std::string name = base + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
     struct stat info {};
     if (lstat(name.c_str(), &info) == 0) continue;
     auto file = capture::OutputFile::create(name, error);
-    if (!file) return error;
+    if (!file) return {error};
     file->write(bytes.data(), bytes.size());
     // Not over a file that appeared meanwhile.
     error = file->commit(false);
-    if (error.empty()) return "saved " + name;
-    if (lstat(name.c_str(), &info) != 0) return error;
+    if (error.empty()) return {"saved " + name};
+    if (lstat(name.c_str(), &info) != 0) return {error};
   }
-  return error.empty() ? "no free name for a screenshot beside " + base + ".png" : error;
+  if (!error.empty()) return {error};
+  return {"no free name for a screenshot beside " + base + ".png", true};
 }
 
 }  // namespace host

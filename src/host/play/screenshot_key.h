@@ -9,7 +9,11 @@
 
 namespace host {
 
-// The one line to show: "saved NAME" or what went wrong.
-std::string save_screenshot(const emulated::Picture& picture);
+struct ScreenshotResult {
+  std::string message;        // the one line to show: "saved NAME" or what went wrong
+  bool no_free_name = false;  // every numbered name was taken
+};
+
+ScreenshotResult save_screenshot(const emulated::Picture& picture);
 
 }  // namespace host

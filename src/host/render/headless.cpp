@@ -1,63 +1,46 @@
+// The headless backend: no window, no audio device; a virtual clock, so
+// each frame wait is exactly one tick and the run goes as fast as the
+// machine allows, with a progress line on a terminal.
 #include "host/render/headless.h"
 
 #include <cstdio>
-#include <memory>
 
-#include "frame/entry.h"
-#include "host/core/machine_owner.h"
-#include "host/core/session.h"
+#include "host/core/clock.h"
+#include "host/core/native_setup.h"
 #include "host/core/run_stats.h"
-#include "host/core/stop_signals.h"
 #include "host/render/progress.h"
 
 namespace host {
 
 int run_headless(const Options& options) {
-  auto machine = make_machine();
+  VirtualClock clock;
+  RunSetup setup = native_run_setup(options);
+  setup.clock = &clock;
   std::string error;
-  auto session = Session::open(options, *machine, SoundDrive::kMachineTime, error);
-  if (!session) {
+  auto run = IntroRun::open(std::move(setup), error);
+  if (!run) {
     std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
     return 1;
   }
+  run->stop_after(*options.frames);
   ProgressLine progress(*options.frames);
+  // The last frame comes before the closing text, which must not land on
+  // the progress line.
+  run->on_frame([&](const Frame& frame) {
+    if (frame.last)
+      progress.end();
+    else
+      progress.frame_done(frame.number, run->machine().program_tick_period());
+  });
 
-  // Frame k ends with the k-th look at the keyboard buffer: a key that
-  // arrives in the last frame's look ends the run after exactly that frame.
-  long polls = 0;
-  const long frames = *options.frames;
-  machine->host.keyboard_poll = [&] {
-    if (++polls == frames || take_stop_request()) machine->keyboard.press(emulated::kScanEscape, 0x1B);
-    progress.frame_done(polls, machine->program_tick_period());
-  };
-
-  auto picture = std::make_unique<emulated::Picture>();
-  auto frame_ended = [&](bool last) {
-    if (!machine->in_graphics_mode()) return;
-    // The last frame comes before the closing text, which must not land on
-    // the progress line.
-    if (last) progress.end();
-    const PicturesWanted wanted = session->pictures();
-    if (wanted == PicturesWanted::kNone || (wanted == PicturesWanted::kLast && !last)) return;
-    machine->vga.render(*picture);
-    session->picture({polls, machine->now(), last}, *picture);
-  };
-  // In render mode a frame wait is exactly one tick.
-  machine->host.idle = [&] {
-    frame_ended(false);
-    machine->run_until_next_tick();
-  };
-  machine->host.before_mode_set = [&](uint8_t) { frame_ended(true); };
-
-  catch_stop_signals();
   const RunStats stats;
-  int exit_code = machine->run(intro_main);
+  int exit_code = run->run();
   progress.end();
-  for (const std::string& problem : session->finish()) {
+  for (const std::string& problem : run->finish()) {
     std::fprintf(stderr, "stormharbour: %s\n", problem.c_str());
     exit_code = 1;
   }
-  if (options.stats) stats.print(polls, machine->ticks_delivered());
+  if (options.stats) stats.print(run->frames(), run->ticks());
   return exit_code;
 }
 

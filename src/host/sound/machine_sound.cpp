@@ -1,17 +1,14 @@
 #include "host/sound/machine_sound.h"
 
-#include <mutex>
-
 #include "host/sound/sample_clock.h"
 
 namespace host::sound {
 
 void render_machine_sound(emulated::Machine& machine, SoundEngine& engine, int16_t* stereo, size_t frames) {
-  std::lock_guard<std::recursive_mutex> hold(machine.lock);
   const uint32_t rate = engine.rate();
   const uint64_t end = engine.rendered() + frames;
   for (;;) {
-    const uint64_t tick = machine.pit.next_tick;
+    const uint64_t tick = machine.next_tick_time();
     const uint64_t at = sample_at(tick, rate);
     if (at >= end) break;
     if (at > engine.rendered()) {

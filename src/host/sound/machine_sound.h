@@ -15,7 +15,7 @@ namespace host::sound {
 // as much, delivering every tick that falls
 // inside at its exact sample, so its writes sound from that sample on.
 // Afterwards the machine's time is the first time of the next sample to be
-// rendered. Holds the machine's lock throughout.
+// rendered. Call it with the machine held (Machine::hold).
 void render_machine_sound(emulated::Machine& machine, SoundEngine& engine, int16_t* stereo, size_t frames);
 
 }  // namespace host::sound

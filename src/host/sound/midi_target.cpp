@@ -1,4 +1,5 @@
 #include "host/sound/midi_target.h"
+#include "host/sound/native_sound_tables.h"
 
 #include "host/sound/midi_port.h"
 #include "host/sound/midi_synth.h"
@@ -35,6 +36,6 @@ constexpr MidiTargetKind kMidiTargets[] = {
 
 }  // namespace
 
-std::span<const MidiTargetKind> midi_targets() { return kMidiTargets; }
+std::span<const MidiTargetKind> native_midi_targets() { return kMidiTargets; }
 
 }  // namespace host::sound

@@ -1,5 +1,6 @@
-// Where --midi sends the General MIDI part: the table of targets, which the
-// options, --help and their errors read.
+// Where --midi sends the General MIDI part: what a table of targets
+// (sound_tables.h) holds for each, which the options, --help and their
+// errors read.
 #pragma once
 
 #include <cstdint>
@@ -23,25 +24,12 @@ struct MidiTargetKind {
   // What --midi says; for a kind that takes many names, how they look.
   const char* name;
   // Makes the device, or returns nothing with a one-line `message`;
-  // nullptr for no MIDI target at all, when the PC has no MPU-401.
+  // nullptr for no MIDI target at all: the PC has no MPU-401 then.
   std::unique_ptr<MidiDevice> (*make)(const MidiRequest& request, std::string& message);
   const char* description;
   // For a kind that takes many names: whether `target` is one of them;
   // nullptr when only `name` itself is.
   bool (*takes)(std::string_view target);
 };
-
-// The targets the build has; the first is the default.
-std::span<const MidiTargetKind> midi_targets();
-
-// The target --midi `target` names, or nullptr: a kind by its name, or else
-// the first kind that takes it.
-inline const MidiTargetKind* find_midi_target(std::string_view target) {
-  for (const MidiTargetKind& kind : midi_targets())
-    if (!kind.takes && target == kind.name) return &kind;
-  for (const MidiTargetKind& kind : midi_targets())
-    if (kind.takes && kind.takes(target)) return &kind;
-  return nullptr;
-}
 
 }  // namespace host::sound

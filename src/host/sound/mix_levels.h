@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "intro_facts.h"
+
 namespace host::sound {
 
 // The FM chip plays the intro's F-numbers, whose semitones come out a
@@ -15,11 +17,11 @@ namespace host::sound {
 inline constexpr std::array<double, 12> kFmPitchCents = {-9.45, -11.34, -9.47, -9.02, -10.06, -8.88,
                                                          -9.72, -9.18,  -10.97, -9.01, -9.89, -10.78};
 
-// The song's lead plays on MIDI channels 6 and 7. On the General MIDI
-// synthesizer it gets this channel volume (controller 7; 100 is the
+// The song's lead (its MIDI channels come from the song). On the General
+// MIDI synthesizer it gets this channel volume (controller 7; 100 is the
 // default, the gain goes with the square of the value): the marimba stands
 // out over the accompaniment as the FM chip's instruments do not let it.
-inline constexpr std::array<int, 2> kLeadMidiChannels = {6, 7};
+inline constexpr std::array<int, 2> kLeadMidiChannels = intro_facts::kLeadMidiChannels;
 inline constexpr int kLeadMidiVolume = 114;
 
 // Each part's gain in the mix, on full-scale samples: the FM core's 16-bit

@@ -1,4 +1,5 @@
 #include "host/sound/opl_core.h"
+#include "host/sound/native_sound_tables.h"
 
 #include <adplug/emuopl.h>
 #include <adplug/nemuopl.h>
@@ -50,6 +51,6 @@ constexpr OplCoreKind kOplCores[] = {
 
 }  // namespace
 
-std::span<const OplCoreKind> opl_cores() { return kOplCores; }
+std::span<const OplCoreKind> native_opl_cores() { return kOplCores; }
 
 }  // namespace host::sound

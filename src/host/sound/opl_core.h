@@ -1,5 +1,5 @@
-// An OPL2 synthesis core: register writes in, 16-bit stereo samples out, and
-// the table of the cores there are, which --opl chooses from by name.
+// An OPL2 synthesis core: register writes in, 16-bit stereo samples out,
+// and what a table of cores (sound_tables.h) holds for each.
 #pragma once
 
 #include <cstddef>
@@ -27,16 +27,5 @@ struct OplCoreKind {
   std::unique_ptr<OplCore> (*make)(uint32_t rate);
   const char* description;
 };
-
-// The OPL2 emulator cores the build has (libadplug's natively); the first
-// is the default.
-std::span<const OplCoreKind> opl_cores();
-
-// The core of that name, or nullptr.
-inline const OplCoreKind* find_opl_core(std::string_view name) {
-  for (const OplCoreKind& core : opl_cores())
-    if (name == core.name) return &core;
-  return nullptr;
-}
 
 }  // namespace host::sound

@@ -1,12 +1,11 @@
 #include "pc/emulated/machine.h"
 
+#include "pc/emulated/binding.h"
 #include "pc/emulated/program_image.h"
 
 namespace emulated {
 
 namespace {
-
-Machine* g_current = nullptr;
 
 // Vectors that name a handler of the running program: an offset into the
 // machine's handler list in this segment.
@@ -14,53 +13,68 @@ constexpr uint16_t kHandlerSegment = 0xC800;
 
 }  // namespace
 
-Machine* current_machine() { return g_current; }
-
-Machine::Machine() {
-  vectors.fill(FarPointer{0xFF53, 0xF000});  // the BIOS's dummy iret
-  vectors[8] = kBiosTimerVector;
+Machine::Machine(MachineSetup setup, std::unique_ptr<ProgramExit> program_exit)
+    : mpu(setup.mpu401), setup_(std::move(setup)), program_exit_(std::move(program_exit)) {
+  vectors_.fill(FarPointer{0xFF53, 0xF000});  // the BIOS's dummy iret
+  vectors_[8] = kBiosTimerVector;
 }
 
-Machine::~Machine() {
-  if (g_current == this) g_current = nullptr;
-}
+Machine::~Machine() = default;
 
 int Machine::run(void (*entry)()) {
   restore_program_image();
-  Machine* const previous = g_current;
-  g_current = this;
-  running_ = true;
-  if (setjmp(exit_point_) == 0) {
-    entry();
-    // A program that returns instead of exiting through DOS ends with 0,
-    // as a .COM's RET to the PSP's INT 20h does.
-    exit_code_ = 0;
-  }
-  running_ = false;
-  g_current = previous;
+  const Binding bound(*this);
+  // A program that returns instead of exiting through DOS ends with 0, as
+  // a .COM's RET to the PSP's INT 20h does.
+  exit_code_ = 0;
+  program_exit_->enter(entry);
   return exit_code_;
 }
 
+void Machine::end_program(int exit_code) {
+  exit_code_ = exit_code;
+  program_exit_->leave(exit_code);
+  // A ProgramExit never comes back from leave().
+  __builtin_unreachable();
+}
+
+void Machine::halt() { end_program(kHalted); }
+
+std::optional<TimerRate> Machine::program_timer_rate() const {
+  if (pit.divisor() == 0) return std::nullopt;
+  return TimerRate{pit.count_loaded_at(), pit.period()};
+}
+
 void Machine::advance_to(uint64_t time) {
-  while (pit.next_tick <= time) {
-    time_ = pit.next_tick;
-    pit.next_tick += pit.period();
+  while (pit.next_tick() <= time) {
+    time_ = pit.next_tick();
+    pit.tick_raised();
     deliver_tick();
   }
   if (time > time_) time_ = time;
 }
 
-void Machine::run_until_next_tick() { advance_to(pit.next_tick); }
+void Machine::run_until_next_tick() { advance_to(pit.next_tick()); }
 
 void Machine::idle() {
-  if (host.idle)
-    host.idle();
+  if (events_.idle)
+    events_.idle();
   else
     run_until_next_tick();
 }
 
+void Machine::hold(const std::function<void()>& job) {
+  std::lock_guard<std::recursive_mutex> held(lock_);
+  job();
+}
+
+bool Machine::press_key(uint8_t scan_code, uint8_t character) {
+  std::lock_guard<std::recursive_mutex> held(lock_);
+  return keyboard.press(scan_code, character);
+}
+
 void Machine::deliver_tick() {
-  std::lock_guard<std::recursive_mutex> hold(lock);
+  std::lock_guard<std::recursive_mutex> held(lock_);
   if (!interrupts_enabled_ || pic.in_service) {
     tick_pending_ = true;
     return;
@@ -77,19 +91,15 @@ void Machine::deliver_tick() {
 }
 
 void Machine::run_timer_vector() {
-  const FarPointer vector = vectors[8];
+  const FarPointer vector = vectors_[8];
   if (vector.segment == kHandlerSegment && vector.offset < handlers_.size()) {
     // The handler's calls reach this machine even when a host lets time
     // pass outside run().
-    Machine* const previous = g_current;
-    g_current = this;
+    const Binding bound(*this);
     program_tick_period_ = pit.period();
     handlers_[vector.offset]();
-    g_current = previous;
   } else {
-    // The BIOS's own handler counts the time of day and acknowledges.
-    ++bios_tick_count;
-    pic.command(0x20);
+    bios_.timer_interrupt();
   }
 }
 
@@ -100,15 +110,20 @@ FarPointer Machine::interrupt_handler(void (*handler)()) {
   return {static_cast<uint16_t>(handlers_.size() - 1), kHandlerSegment};
 }
 
+void Machine::set_vector(uint8_t number, FarPointer handler) {
+  std::lock_guard<std::recursive_mutex> held(lock_);
+  vectors_[number] = handler;
+}
+
 void Machine::interrupts_off() {
-  lock.lock();
+  lock_.lock();
   interrupts_enabled_ = false;
 }
 
 void Machine::interrupts_on() {
   interrupts_enabled_ = true;
   const bool pending = tick_pending_ && !pic.in_service;
-  lock.unlock();
+  lock_.unlock();
   if (pending) deliver_tick();
 }
 
@@ -117,7 +132,7 @@ uint8_t Machine::in8(uint16_t port) {
   if (port >= 0x3C0 && port <= 0x3DA) {
     value = vga.port_read(port);
   } else {
-    std::lock_guard<std::recursive_mutex> hold(lock);
+    std::lock_guard<std::recursive_mutex> held(lock_);
     switch (port) {
       case 0x71: value = rtc.read(wall_clock()); break;
       case 0x330: value = mpu.read_data(); break;
@@ -126,26 +141,34 @@ uint8_t Machine::in8(uint16_t port) {
       default: break;
     }
   }
-  log(port, value, false);
+  log_port(port, value, false);
   return value;
 }
 
 void Machine::out8(uint16_t port, uint8_t value) {
-  log(port, value, true);
+  log_port(port, value, true);
   if (port >= 0x3C0 && port <= 0x3DA) {
     vga.port_write(port, value);
     return;
   }
-  std::lock_guard<std::recursive_mutex> hold(lock);
+  std::lock_guard<std::recursive_mutex> held(lock_);
   switch (port) {
     case 0x20: pic.command(value); break;
     case 0x40: pit.count(value, time_); break;
     case 0x43: pit.control(value); break;
     case 0x70: rtc.select(value); break;
-    case 0x330: mpu.write_data(value, time_); break;
+    case 0x330:
+      if (mpu.write_data(value)) {
+        if (log_.devices) log_.midi_bytes.push_back({time_, value});
+        if (listener_) listener_->midi_byte(time_, value);
+      }
+      break;
     case 0x331: mpu.write_command(value); break;
     case 0x388: opl.write_index(value); break;
-    case 0x389: opl.write_data(value, time_); break;
+    case 0x389:
+      if (log_.devices) log_.opl_writes.push_back({time_, opl.index(), value});
+      if (listener_) listener_->opl_write(time_, opl.index(), value);
+      break;
     default: break;
   }
 }

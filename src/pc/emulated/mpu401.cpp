@@ -9,13 +9,13 @@ constexpr uint8_t kEnterUart = 0x3F;
 }  // namespace
 
 uint8_t Mpu401::read_status() const {
-  if (!present) return 0xFF;
+  if (!fitted_) return 0xFF;
   // Bit 6 clear: ready for a byte. Bit 7 clear: a byte waits to be read.
   return replies_.empty() ? 0x80 : 0x00;
 }
 
 uint8_t Mpu401::read_data() {
-  if (!present) return 0xFF;
+  if (!fitted_) return 0xFF;
   if (replies_.empty()) return kAcknowledge;
   const uint8_t value = replies_.front();
   replies_.pop_front();
@@ -23,21 +23,17 @@ uint8_t Mpu401::read_data() {
 }
 
 void Mpu401::write_command(uint8_t value) {
-  if (!present) return;
+  if (!fitted_) return;
   if (value == kReset) {
-    uart_mode = false;
+    uart_mode_ = false;
     replies_.clear();
     replies_.push_back(kAcknowledge);
-  } else if (!uart_mode) {
-    if (value == kEnterUart) uart_mode = true;
+  } else if (!uart_mode_) {
+    if (value == kEnterUart) uart_mode_ = true;
     replies_.push_back(kAcknowledge);
   }
 }
 
-void Mpu401::write_data(uint8_t value, uint64_t now) {
-  if (!present || !uart_mode) return;
-  if (record) received.push_back({now, value});
-  if (listener) listener(now, value);
-}
+bool Mpu401::write_data(uint8_t) { return fitted_ && uart_mode_; }
 
 }  // namespace emulated

@@ -24,8 +24,8 @@ void Pit::count(uint8_t value, uint64_t now) {
     divisor_ = static_cast<uint16_t>(value << 8 | low_byte_);
     high_byte_next_ = false;
   }
-  count_loaded_at = now;
-  next_tick = now + period();
+  count_loaded_at_ = now;
+  next_tick_ = now + period();
 }
 
 }  // namespace emulated

@@ -18,11 +18,16 @@ class Pit {
   uint16_t divisor() const { return divisor_; }
   uint8_t mode_control() const { return control_; }
 
-  uint64_t next_tick = 65536;
+  // When channel 0's output next raises IRQ 0, in machine time.
+  uint64_t next_tick() const { return next_tick_; }
+  // The tick at next_tick() has been raised: the next one is a period later.
+  void tick_raised() { next_tick_ += period(); }
   // When the current count was loaded: its first tick is one period later.
-  uint64_t count_loaded_at = 0;
+  uint64_t count_loaded_at() const { return count_loaded_at_; }
 
  private:
+  uint64_t next_tick_ = 65536;
+  uint64_t count_loaded_at_ = 0;
   uint8_t control_ = 0x36;
   uint16_t divisor_ = 0;
   uint8_t low_byte_ = 0;

@@ -4,24 +4,6 @@ namespace emulated {
 
 namespace {
 
-enum GraphicsRegister : uint8_t {
-  kSetReset = 0,
-  kEnableSetReset = 1,
-  kColorCompare = 2,
-  kDataRotate = 3,
-  kReadMapSelect = 4,
-  kGraphicsMode = 5,
-  kColorDontCare = 7,
-  kBitMask = 8,
-};
-
-enum AttributeRegister : uint8_t {
-  kModeControl = 0x10,
-  kOverscan = 0x11,
-  kColorPlaneEnable = 0x12,
-  kColorSelect = 0x14,
-};
-
 uint8_t rotate_right(uint8_t value, int count) {
   count &= 7;
   return static_cast<uint8_t>((value >> count) | (value << (8 - count)));
@@ -47,28 +29,62 @@ void Vga::set_mode_11h() {
   direct_read_ = 0;
   latches_.fill(0);
   latches_loaded_ = 0x0F;
-  sequencer = {0x00, 0x01, 0x0F, 0x00, 0x02};
-  graphics = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF};
-  attribute.fill(0);
-  attribute[0] = 0x00;
-  for (int i = 1; i < 16; ++i) attribute[i] = 0x3F;
-  attribute[kModeControl] = 0x01;
-  attribute[kOverscan] = 0x00;
-  attribute[kColorPlaneEnable] = 0x0F;
-  attribute[0x13] = 0x00;
-  attribute[kColorSelect] = 0x00;
-  attribute_address = 0x20;
-  attribute_flip_flop_data = false;
-  miscellaneous_output = 0xE3;
+  sequencer_ = {0x00, 0x01, 0x0F, 0x00, 0x02};
+  graphics_ = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF};
+  attribute_.fill(0);
+  attribute_[0] = 0x00;
+  for (int i = 1; i < 16; ++i) attribute_[i] = 0x3F;
+  attribute_[kModeControl] = 0x01;
+  attribute_[kOverscan] = 0x00;
+  attribute_[kColorPlaneEnable] = 0x0F;
+  attribute_[0x13] = 0x00;
+  attribute_[kColorSelect] = 0x00;
+  attribute_address_ = 0x20;
+  attribute_flip_flop_data_ = false;
+  miscellaneous_output_ = 0xE3;
   // The BIOS's default colours: the 64 EGA colours, black first, white at 63.
   for (int i = 0; i < 256; ++i) {
     const int c = i & 63;
-    dac[i] = {static_cast<uint8_t>(((c >> 2) & 1) * 42 + ((c >> 5) & 1) * 21),
-              static_cast<uint8_t>(((c >> 1) & 1) * 42 + ((c >> 4) & 1) * 21),
-              static_cast<uint8_t>((c & 1) * 42 + ((c >> 3) & 1) * 21)};
+    dac_[i] = {static_cast<uint8_t>(((c >> 2) & 1) * 42 + ((c >> 5) & 1) * 21),
+               static_cast<uint8_t>(((c >> 1) & 1) * 42 + ((c >> 4) & 1) * 21),
+               static_cast<uint8_t>((c & 1) * 42 + ((c >> 3) & 1) * 21)};
   }
-  dac_write_index = dac_read_index = dac_component = 0;
+  dac_write_index_ = dac_read_index_ = dac_component_ = 0;
+  decode_attributes();
+  decode_graphics();
+}
+
+void Vga::decode_graphics() {
+  map_mask_ = sequencer_[kMapMask] & 0x0F;
+  logic_.set_reset = graphics_[kSetReset] & 0x0F;
+  logic_.enable_set_reset = graphics_[kEnableSetReset] & 0x0F;
+  logic_.color_compare = graphics_[kColorCompare] & 0x0F;
+  logic_.rotate_count = graphics_[kDataRotate] & 7;
+  logic_.logical_function = (graphics_[kDataRotate] >> 3) & 3;
+  logic_.read_plane = graphics_[kReadMapSelect] & 3;
+  logic_.write_mode = graphics_[kGraphicsMode] & 3;
+  logic_.read_mode = (graphics_[kGraphicsMode] >> 3) & 1;
+  logic_.color_dont_care = graphics_[kColorDontCare] & 0x0F;
+  logic_.bit_mask = graphics_[kBitMask];
   choose_paths();
+}
+
+void Vga::decode_attributes() {
+  shown_.palette_source = (attribute_address_ & 0x20) != 0;
+  shown_.select_gives_bits_5_4 = (attribute_[kModeControl] & 0x80) != 0;
+  shown_.plane_enable = attribute_[kColorPlaneEnable] & 0x0F;
+  shown_.select_bits_7_6 = static_cast<uint8_t>((attribute_[kColorSelect] & 0x0C) << 4);
+  shown_.select_bits_5_4 = static_cast<uint8_t>((attribute_[kColorSelect] & 0x03) << 4);
+}
+
+void Vga::set_sequencer(uint8_t index, uint8_t value) {
+  port_write(0x3C4, index);
+  port_write(0x3C5, value);
+}
+
+void Vga::set_graphics(uint8_t index, uint8_t value) {
+  port_write(0x3CE, index);
+  port_write(0x3CF, value);
 }
 
 const std::array<uint8_t, 4>& Vga::latches() {
@@ -87,47 +103,44 @@ void Vga::take_direct_read() {
 
 void Vga::choose_paths() {
   take_direct_read();
-  const uint8_t mode = graphics[kGraphicsMode];
-  const uint8_t map_mask = sequencer[2] & 0x0F;
-  const int read_map = graphics[kReadMapSelect] & 3;
-  const bool direct = (mode & 0x0B) == 0 && (graphics[kEnableSetReset] & map_mask) == 0 &&
-                      graphics[kDataRotate] == 0 && graphics[kBitMask] == 0xFF && map_mask == (1 << read_map);
-  direct_plane_ = direct ? planes[read_map].data() : nullptr;
-  direct_index_ = read_map;
-  if (direct) load_latches(map_mask);
+  const bool direct = logic_.write_mode == 0 && logic_.read_mode == 0 && (logic_.enable_set_reset & map_mask_) == 0 &&
+                      logic_.rotate_count == 0 && logic_.logical_function == 0 && logic_.bit_mask == 0xFF &&
+                      map_mask_ == (1 << logic_.read_plane);
+  direct_plane_ = direct ? planes[logic_.read_plane].data() : nullptr;
+  direct_index_ = logic_.read_plane;
+  if (direct) load_latches(map_mask_);
 }
 
 uint8_t Vga::read_through_logic(uint16_t offset) {
   latch_offset_ = offset;
-  if (graphics[kGraphicsMode] & 0x08) {
+  if (logic_.read_mode == 1) {
     // Read mode 1: a bit is set where every plane that counts matches the
     // compare colour.
     latches_loaded_ = 0;
     load_latches(0x0F);
     uint8_t result = 0xFF;
     for (int p = 0; p < 4; ++p) {
-      if (!(graphics[kColorDontCare] & (1 << p))) continue;
-      const uint8_t want = (graphics[kColorCompare] & (1 << p)) ? 0xFF : 0x00;
+      if (!(logic_.color_dont_care & (1 << p))) continue;
+      const uint8_t want = (logic_.color_compare & (1 << p)) ? 0xFF : 0x00;
       result &= static_cast<uint8_t>(~(latches_[p] ^ want));
     }
     return result;
   }
-  const int plane = graphics[kReadMapSelect] & 3;
+  const int plane = logic_.read_plane;
   latches_[plane] = planes[plane][offset];
   latches_loaded_ = static_cast<uint8_t>(1 << plane);
   return latches_[plane];
 }
 
 uint8_t Vga::write_plane(int plane, uint8_t value) const {
-  const uint8_t mode = graphics[kGraphicsMode] & 3;
   const uint8_t latch = latches_[plane];
-  const bool set_reset_bit = graphics[kSetReset] & (1 << plane);
-  uint8_t mask = graphics[kBitMask];
+  const bool set_reset_bit = logic_.set_reset & (1 << plane);
+  uint8_t mask = logic_.bit_mask;
   uint8_t data;
-  switch (mode) {
+  switch (logic_.write_mode) {
     case 0:
-      data = (graphics[kEnableSetReset] & (1 << plane)) ? (set_reset_bit ? 0xFF : 0x00)
-                                                        : rotate_right(value, graphics[kDataRotate]);
+      data = (logic_.enable_set_reset & (1 << plane)) ? (set_reset_bit ? 0xFF : 0x00)
+                                                      : rotate_right(value, logic_.rotate_count);
       break;
     case 1:
       return latch;
@@ -135,11 +148,11 @@ uint8_t Vga::write_plane(int plane, uint8_t value) const {
       data = (value & (1 << plane)) ? 0xFF : 0x00;
       break;
     default:
-      mask &= rotate_right(value, graphics[kDataRotate]);
+      mask &= rotate_right(value, logic_.rotate_count);
       data = set_reset_bit ? 0xFF : 0x00;
       break;
   }
-  switch ((graphics[kDataRotate] >> 3) & 3) {
+  switch (logic_.logical_function) {
     case 1: data &= latch; break;
     case 2: data |= latch; break;
     case 3: data ^= latch; break;
@@ -149,51 +162,50 @@ uint8_t Vga::write_plane(int plane, uint8_t value) const {
 }
 
 void Vga::write_through_logic(uint16_t offset, uint8_t value) {
-  const uint8_t map_mask = sequencer[2] & 0x0F;
-  if (map_mask & ~latches_loaded_) load_latches(map_mask);
+  if (map_mask_ & ~latches_loaded_) load_latches(map_mask_);
   // Write mode 0 without set/reset, rotation or a logical function: the
   // byte through the bit mask, the rest from the latches.
-  if ((graphics[kGraphicsMode] & 3) == 0 && (graphics[kEnableSetReset] & map_mask) == 0 &&
-      graphics[kDataRotate] == 0) {
-    const uint8_t mask = graphics[kBitMask];
+  if (logic_.write_mode == 0 && (logic_.enable_set_reset & map_mask_) == 0 && logic_.rotate_count == 0 &&
+      logic_.logical_function == 0) {
+    const uint8_t mask = logic_.bit_mask;
     for (int p = 0; p < 4; ++p)
-      if (map_mask & (1 << p))
-        planes[p][offset] = static_cast<uint8_t>((value & mask) | (latches_[p] & ~mask));
+      if (map_mask_ & (1 << p)) planes[p][offset] = static_cast<uint8_t>((value & mask) | (latches_[p] & ~mask));
     return;
   }
   for (int p = 0; p < 4; ++p)
-    if (map_mask & (1 << p)) planes[p][offset] = write_plane(p, value);
+    if (map_mask_ & (1 << p)) planes[p][offset] = write_plane(p, value);
 }
 
 void Vga::port_write(uint16_t port, uint8_t value) {
   switch (port) {
     case 0x3C0:
-      if (!attribute_flip_flop_data) {
-        attribute_address = value & 0x3F;
-      } else if ((attribute_address & 0x1F) < attribute.size()) {
-        attribute[attribute_address & 0x1F] = value;
+      if (!attribute_flip_flop_data_) {
+        attribute_address_ = value & 0x3F;
+      } else if ((attribute_address_ & 0x1F) < attribute_.size()) {
+        attribute_[attribute_address_ & 0x1F] = value;
       }
-      attribute_flip_flop_data = !attribute_flip_flop_data;
+      attribute_flip_flop_data_ = !attribute_flip_flop_data_;
+      decode_attributes();
       break;
-    case 0x3C2: miscellaneous_output = value; break;
-    case 0x3C4: sequencer_index = value; break;
+    case 0x3C2: miscellaneous_output_ = value; break;
+    case 0x3C4: sequencer_index_ = value; break;
     case 0x3C5:
-      if (sequencer_index < sequencer.size()) sequencer[sequencer_index] = value;
-      choose_paths();
+      if (sequencer_index_ < sequencer_.size()) sequencer_[sequencer_index_] = value;
+      decode_graphics();
       break;
-    case 0x3C7: dac_read_index = value; dac_component = 0; break;
-    case 0x3C8: dac_write_index = value; dac_component = 0; break;
+    case 0x3C7: dac_read_index_ = value; dac_component_ = 0; break;
+    case 0x3C8: dac_write_index_ = value; dac_component_ = 0; break;
     case 0x3C9:
-      dac[dac_write_index][dac_component] = value & 0x3F;
-      if (++dac_component == 3) {
-        dac_component = 0;
-        ++dac_write_index;
+      dac_[dac_write_index_][dac_component_] = value & 0x3F;
+      if (++dac_component_ == 3) {
+        dac_component_ = 0;
+        ++dac_write_index_;
       }
       break;
-    case 0x3CE: graphics_index = value; break;
+    case 0x3CE: graphics_index_ = value; break;
     case 0x3CF:
-      if (graphics_index < graphics.size()) graphics[graphics_index] = value;
-      choose_paths();
+      if (graphics_index_ < graphics_.size()) graphics_[graphics_index_] = value;
+      decode_graphics();
       break;
     default: break;
   }
@@ -201,28 +213,28 @@ void Vga::port_write(uint16_t port, uint8_t value) {
 
 uint8_t Vga::port_read(uint16_t port) {
   switch (port) {
-    case 0x3C0: return attribute_address;
+    case 0x3C0: return attribute_address_;
     case 0x3C1:
-      return (attribute_address & 0x1F) < attribute.size() ? attribute[attribute_address & 0x1F] : 0;
-    case 0x3C4: return sequencer_index;
-    case 0x3C5: return sequencer_index < sequencer.size() ? sequencer[sequencer_index] : 0;
+      return (attribute_address_ & 0x1F) < attribute_.size() ? attribute_[attribute_address_ & 0x1F] : 0;
+    case 0x3C4: return sequencer_index_;
+    case 0x3C5: return sequencer_index_ < sequencer_.size() ? sequencer_[sequencer_index_] : 0;
     case 0x3C9: {
-      const uint8_t value = dac[dac_read_index][dac_component];
-      if (++dac_component == 3) {
-        dac_component = 0;
-        ++dac_read_index;
+      const uint8_t value = dac_[dac_read_index_][dac_component_];
+      if (++dac_component_ == 3) {
+        dac_component_ = 0;
+        ++dac_read_index_;
       }
       return value;
     }
-    case 0x3CC: return miscellaneous_output;
-    case 0x3CE: return graphics_index;
-    case 0x3CF: return graphics_index < graphics.size() ? graphics[graphics_index] : 0;
+    case 0x3CC: return miscellaneous_output_;
+    case 0x3CE: return graphics_index_;
+    case 0x3CF: return graphics_index_ < graphics_.size() ? graphics_[graphics_index_] : 0;
     case 0x3DA:
       // Resets the attribute flip-flop; the retrace bits alternate so that
       // a wait for retrace ends.
-      attribute_flip_flop_data = false;
-      retrace_phase = !retrace_phase;
-      return retrace_phase ? 0x09 : 0x00;
+      attribute_flip_flop_data_ = false;
+      retrace_phase_ = !retrace_phase_;
+      return retrace_phase_ ? 0x09 : 0x00;
     default: return 0xFF;
   }
 }
@@ -230,16 +242,10 @@ uint8_t Vga::port_read(uint16_t port) {
 std::array<uint8_t, 3> Vga::shown_colour(uint8_t v) const {
   // With the palette address source clear the card shows only the overscan
   // colour.
-  uint8_t palette_value = (attribute_address & 0x20)
-                              ? attribute[v & attribute[kColorPlaneEnable] & 0x0F]
-                              : attribute[kOverscan];
-  const uint8_t select = attribute[kColorSelect];
-  uint8_t index = static_cast<uint8_t>(((select & 0x0C) << 4) | (palette_value & 0x0F));
-  if (attribute[kModeControl] & 0x80)
-    index |= static_cast<uint8_t>((select & 0x03) << 4);
-  else
-    index |= palette_value & 0x30;
-  return dac[index];
+  const uint8_t palette_value = shown_.palette_source ? attribute_[v & shown_.plane_enable] : attribute_[kOverscan];
+  uint8_t index = static_cast<uint8_t>(shown_.select_bits_7_6 | (palette_value & 0x0F));
+  index |= shown_.select_gives_bits_5_4 ? shown_.select_bits_5_4 : (palette_value & 0x30);
+  return dac_[index];
 }
 
 void Vga::render(Picture& picture) const {

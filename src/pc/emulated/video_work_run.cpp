@@ -1,13 +1,14 @@
 // The pc/ VideoWorkRun on the emulated machine. Its memory needs no
 // selecting, so a run is the plain accesses, with the same VGA read and
 // write cycles as the one instruction on a real PC.
+#include "pc/emulated/binding.h"
 #include "pc/emulated/machine.h"
 #include "pc/memory.h"
 
 namespace pc {
 
 namespace {
-emulated::Machine& m() { return *emulated::current_machine(); }
+emulated::Machine& m() { return emulated::bound_machine(); }
 }  // namespace
 
 VideoWorkRun::VideoWorkRun() = default;

@@ -1,4 +1,4 @@
-#include "host/play/audio_ticks.h"
+#include "host/play/audio_output.h"
 
 #include <alsa/asoundlib.h>
 
@@ -12,27 +12,27 @@ void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 
 // About 12 ms at 44.1 kHz: low latency, and room for a slow frame.
 constexpr Uint16 kBufferFrames = 512;
+
 }  // namespace
 
-AudioTicks::AudioTicks(emulated::Machine& machine) : machine_(machine) {}
-
-AudioTicks::~AudioTicks() {
-  if (device_) SDL_CloseAudioDevice(device_);
-}
-
-bool AudioTicks::open(uint32_t rate, std::string& error) {
+bool AudioOutput::open(uint32_t rate, std::string& error) {
   snd_lib_error_set_handler(quiet_alsa);
   const bool opened = open_device(rate, error);
   snd_lib_error_set_handler(nullptr);
   return opened;
 }
 
-void AudioTicks::start(Render render) {
+void AudioOutput::start(Render render) {
   render_ = std::move(render);
   SDL_PauseAudioDevice(device_, 0);
 }
 
-bool AudioTicks::open_device(uint32_t rate, std::string& error) {
+void AudioOutput::stop() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+bool AudioOutput::open_device(uint32_t rate, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
@@ -59,21 +59,10 @@ bool AudioTicks::open_device(uint32_t rate, std::string& error) {
   return true;
 }
 
-void AudioTicks::callback(void* self, Uint8* stream, int bytes) {
-  auto& me = *static_cast<AudioTicks*>(self);
+void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
+  auto& me = *static_cast<AudioOutput*>(self);
   const auto frames = static_cast<size_t>(bytes) / (2 * sizeof(int16_t));
-  auto* stereo = reinterpret_cast<int16_t*>(stream);
-  me.render_(stereo, frames);
-  {
-    std::lock_guard<std::mutex> hold(me.mutex_);
-  }
-  me.ticked_.notify_all();
-}
-
-void AudioTicks::wait(std::chrono::microseconds longest) {
-  std::unique_lock<std::mutex> hold(mutex_);
-  ticked_.wait_for(hold, longest, [this] { return machine_.ticks_delivered() != ticks_seen_; });
-  ticks_seen_ = machine_.ticks_delivered();
+  me.render_(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 }  // namespace host

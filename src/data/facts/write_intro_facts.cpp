@@ -1,0 +1,48 @@
+// Writes intro_facts.h: what the host needs to know of the intro (the
+// song's period and lead channels, the sizes of the memory a test build
+// dumps), taken from the intro's own headers and the song's rules, so that
+// host code keeps no copies of them.
+#include <cstdio>
+#include <string>
+
+#include "pack_output.h"
+#include "screen/collision_map.h"
+#include "screen/screen_geometry.h"
+#include "song_rules.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: write_intro_facts OUTPUT\n");
+    return 2;
+  }
+  const song::SongRules& rules = song::stormharbour_rules();
+  const song::TrackRule* lead = nullptr;
+  for (const auto& track : rules.tracks)
+    if (track.part == song::kLead) lead = &track;
+  if (!lead) {
+    std::fprintf(stderr, "write_intro_facts: the song has no lead\n");
+    return 1;
+  }
+  std::string text =
+      "// Generated at build time by src/data/facts/write_intro_facts.cpp from the\n"
+      "// intro's headers and the song's rules: what the host knows of the intro.\n"
+      "#pragma once\n\n"
+      "#include <array>\n#include <cstddef>\n#include <cstdint>\n\n"
+      "namespace intro_facts {\n\n";
+  text += "// Every track of the built-in song lasts this many ticks.\n";
+  text += "inline constexpr uint32_t kSongPeriodTicks = " + std::to_string(rules.length) + ";\n";
+  text += "// The MIDI channels the song's lead plays on.\n";
+  text += "inline constexpr std::array<int, 2> kLeadMidiChannels = {" + std::to_string(lead->voices[0].channel) + ", " +
+          std::to_string(lead->voices[1].channel) + "};\n";
+  text += "// A video plane's displayed rows, and the collision map with its floor.\n";
+  text += "inline constexpr size_t kPlaneBytes = " + std::to_string(kScreenBytes) + ";\n";
+  text += "inline constexpr size_t kCollisionMapBytes = " + std::to_string(kCollisionMapRows * kBytesPerRow) + ";\n";
+  text += "\n}  // namespace intro_facts\n";
+  try {
+    pack::write_file_atomically(argv[1], text);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "write_intro_facts: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
