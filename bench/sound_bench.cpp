@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/core/device_recording.h"
+#include "host/sound/native/native_sound_tables.h"
+#include "host/native/record_device_streams.h"
 #include "host/core/sound_devices.h"
 #include "host/sound/sample_clock.h"
 #include "host/sound/sound_engine.h"

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "host/core/midi_port_list.h"
-#include "host/core/options.h"
-#include "host/core/output_check.h"
-#include "host/core/output_kind.h"
-#include "host/core/standard_streams.h"
 #include "host/core/stop_signals.h"
+#include "host/native/command_line.h"
+#include "host/native/file_outputs.h"
+#include "host/native/midi_port_list.h"
+#include "host/native/output_check.h"
+#include "host/native/standard_streams.h"
 #include "host/play/player.h"
 #include "host/render/headless.h"
-#include "host/sound/sound_tables.h"
+#include "host/sound/native/native_sound_tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "dos/dosbox_session.h"
-#include "host/core/memory_dump.h"
+#include "host/native/memory_dump.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "data/console_text.h"
 #include "dos/dosbox_session.h"
-#include "host/core/memory_dump.h"
+#include "host/native/memory_dump.h"
 
 namespace {
 

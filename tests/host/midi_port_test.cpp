@@ -1,7 +1,7 @@
 // --midi list and --midi NAME: which port a name picks among the
 // sequencer's ports, and the program against a virtual ALSA port where the
 // machine has the sequencer (elsewhere, the one line that says it has none).
-#include "host/sound/midi_port.h"
+#include "host/sound/native/midi_port.h"
 
 #include <RtMidi.h>
 #include <gtest/gtest.h>

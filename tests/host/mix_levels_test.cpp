@@ -9,7 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/native_sound_tables.h"
+#include "host/sound/native/midi_synth.h"
 #include "host/sound/mix_levels.h"
 #include "host/sound/opl_core.h"
 #include "host/sound/sound_tables.h"

@@ -11,9 +11,9 @@
 #include "host/core/audio_clock.h"
 #include "host/core/idler.h"
 #include "host/core/intro_run.h"
-#include "host/core/native_setup.h"
+#include "host/native/native_setup.h"
 #include "host/core/wall_clock.h"
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_synth.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_synth.h"
 #include "support/child_process.h"
 #include "support/sound_files.h"
 

@@ -7,12 +7,13 @@
 #include <fstream>
 #include <memory>
 
+#include "host/sound/native/native_sound_tables.h"
 #include "host/core/audio_clock.h"
 #include "host/core/idler.h"
 #include "host/core/intro_run.h"
-#include "host/core/native_setup.h"
+#include "host/native/native_setup.h"
 #include "host/core/sound_devices.h"
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_synth.h"
 #include "pc/emulated/machine.h"
 
 namespace {

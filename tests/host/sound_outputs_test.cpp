@@ -2,7 +2,7 @@
 // ports a small routine drives: an MPU-401 start-up, a piano note on General MIDI and a sine tone
 // on the OPL2. The mix must hold both, the captures what was sent.
 #include "host/core/intro_run.h"
-#include "host/core/native_setup.h"
+#include "host/native/native_setup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_synth.h"
 #include "host/sound/mix_levels.h"
 #include "pc/cpu.h"
 #include "pc/ports.h"

@@ -6,10 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "host/sound/native/native_sound_tables.h"
 #include "frame/entry.h"
-#include "host/core/device_recording.h"
+#include "host/native/record_device_streams.h"
 #include "host/core/sound_devices.h"
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_synth.h"
 #include "host/sound/sample_clock.h"
 #include "host/sound/sound_engine.h"
 #include "pc/emulated/machine.h"

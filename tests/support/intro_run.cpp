@@ -1,3 +1,4 @@
+#include "host/sound/native/native_sound_tables.h"
 #include "support/intro_run.h"
 
 #include <gtest/gtest.h>

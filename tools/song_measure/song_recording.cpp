@@ -1,6 +1,6 @@
 #include "song_recording.h"
 
-#include "host/core/device_recording.h"
+#include "host/native/record_device_streams.h"
 
 namespace song_measure {
 

@@ -1,3 +1,4 @@
+#include "host/sound/native/native_sound_tables.h"
 #include "stem_render.h"
 
 #include <cstdio>

@@ -11,6 +11,7 @@ tools/web/install-web-deps.sh
 # The packers run natively; their generated sources go into the page too.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build --target packed_console_text_data packed_font_data packed_page_script_data packed_song_data \
+  intro_facts_header \
   > /dev/null
 
 # Debian's emscripten runs its JavaScript tools with Debian's node modules;
@@ -18,7 +19,11 @@ cmake --build build --target packed_console_text_data packed_font_data packed_pa
 export NODE_PATH=/usr/share/nodejs
 unset EM_CACHE
 adplug=$(ls -d build-web/adplug/adplug-*/ | head -n1)
+zlib=$(ls -d build-web/zlib/zlib-*/ | head -n1)
 emcmake cmake -S src/host/web -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DNATIVE_GENERATED_DIR="$root/build/generated" -DADPLUG_SOURCE_DIR="$root/$adplug" \
+  -DNATIVE_GENERATED_DIR="$root/build/generated" -DADPLUG_SOURCE_DIR="$root/$adplug" -DZLIB_SOURCE_DIR="$root/$zlib" \
   -DNPM_MODULES_DIR="$root/build-web/npm/node_modules" -DSITE_DIR="$root/build-web/site" > /dev/null
+# The folder holds the site's files and nothing else: one that left the page
+# does not linger.
+rm -rf build-web/site
 cmake --build build-web/cmake

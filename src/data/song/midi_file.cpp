@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "data/instruments.h"
-#include "host/capture/smf.h"
+#include "formats/smf.h"
 
 namespace song {
 

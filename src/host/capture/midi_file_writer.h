@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/capture/smf.h"
+#include "formats/smf.h"
 #include "host/sound/midi_decoder.h"
 
 namespace host::capture {

@@ -1,5 +1,7 @@
 #include "host/capture/wav_writer.h"
 
+#include "formats/wav_format.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -10,44 +12,19 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "samples are written as they lie in memory");
 
-constexpr uint32_t kHeaderBytes = 44;
-constexpr uint32_t kFrameBytes = 4;  // two channels of 16 bits
+constexpr uint32_t kHeaderBytes = formats::kWavHeaderBytes;
+constexpr uint32_t kFrameBytes = formats::kWavFrameBytes;
 // The RIFF size field must hold the whole file less 8 bytes.
 constexpr uint64_t kMostDataBytes = 0xFFFFFFFFull - (kHeaderBytes - 8);
 // Samples go to the file in pieces of this size.
 constexpr size_t kBufferBytes = 64 * 1024;
-
-void put16(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-void put32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-std::array<uint8_t, kHeaderBytes> header(uint32_t rate, uint32_t data_bytes) {
-  std::array<uint8_t, kHeaderBytes> h{};
-  std::memcpy(&h[0], "RIFF", 4);
-  put32(&h[4], 36 + data_bytes);
-  std::memcpy(&h[8], "WAVEfmt ", 8);
-  put32(&h[16], 16);
-  put16(&h[20], 1);  // PCM
-  put16(&h[22], 2);
-  put32(&h[24], rate);
-  put32(&h[28], rate * kFrameBytes);
-  put16(&h[32], kFrameBytes);
-  put16(&h[34], 16);
-  std::memcpy(&h[36], "data", 4);
-  put32(&h[40], data_bytes);
-  return h;
-}
 
 }  // namespace
 
 std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, uint32_t rate, std::string& error) {
   auto file = OutputFile::create(path, error);
   if (!file) return nullptr;
-  const auto h = header(rate, 0);
+  const auto h = formats::wav_header(rate, 0);
   if (!file->write(h.data(), h.size())) {
     error = file->commit();
     return nullptr;
@@ -88,7 +65,7 @@ void WavWriter::update_header() {
   // The sizes count only the samples the file holds: after a full disk, or
   // a kill at any moment, the header stays true.
   const uint64_t held = (static_cast<uint64_t>(file_->size()) - kHeaderBytes) / kFrameBytes * kFrameBytes;
-  const auto h = header(rate_, static_cast<uint32_t>(held));
+  const auto h = formats::wav_header(rate_, static_cast<uint32_t>(held));
   file_->write_at(h.data(), h.size(), 0);
   frames_in_header_ = frames_;
 }

@@ -26,13 +26,5 @@ class DeviceRecording : public Output {
   uint64_t end = 0;  // machine time at the run's end
 };
 
-// What the two devices receive in the intro's first `frames` frames, on a
-// virtual clock, with no other output and no sound rendered.
-struct DeviceStreams {
-  std::vector<emulated::OplWrite> opl;
-  std::vector<emulated::MidiByte> midi;
-  uint64_t end = 0;
-};
-DeviceStreams record_device_streams(long frames);
 
 }  // namespace host

@@ -1,20 +1,12 @@
-// The command line of stormharbour: one record, parsed and checked here,
-// with every default in it. The options come from tables: the switches and
-// numbers of this file, the outputs of a backend's OutputKind table
-// (output_kind.h), the OPL cores and MIDI targets of its sound tables
-// (host/sound/sound_tables.h); --help is made from the same tables.
+// What a run is asked for: one record with every default in it. The native
+// program fills it from its command line (host/native/command_line.h); a
+// page sets what it offers.
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
-#include <vector>
-
-#include "host/sound/sound_tables.h"
 
 namespace host {
-
-struct OutputKind;
 
 struct Options {
   bool help = false;
@@ -41,15 +33,5 @@ struct Options {
   int video_scale = 0;  // how many times the video enlarges the picture; 0: the format's own
   bool stats = false;   // frames, ticks and processor time at the end
 };
-
-// Parses the arguments against the tables; on a bad one, returns nothing
-// and sets `error` to a one-line message.
-std::optional<Options> parse_options(int argc, char** argv, const sound::SoundTables& sound,
-                                     std::span<const OutputKind> outputs, std::string& error);
-
-std::string usage_text(const sound::SoundTables& sound, std::span<const OutputKind> outputs);
-
-// Every option's name ("--scale", ...), in --help's order.
-std::vector<std::string> option_names(std::span<const OutputKind> outputs);
 
 }  // namespace host

@@ -40,7 +40,4 @@ struct OutputKind {
   bool made_first = false;
 };
 
-// The native program's outputs: files.
-std::span<const OutputKind> file_outputs();
-
 }  // namespace host

@@ -29,7 +29,7 @@ enum class SoundDrive {
   kAudioStream,   // the backend's audio output pulls it, and the ticks with it (render_audio)
 };
 
-class Session : public emulated::DeviceListener {
+class Session final : public emulated::DeviceListener {
  public:
   // The sound devices for a run whose sound `drive` moves (kMachineTime only
   // renders when an output keeps the sound). A device that cannot be had

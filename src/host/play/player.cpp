@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "host/core/audio_clock.h"
-#include "host/core/native_setup.h"
-#include "host/core/run_stats.h"
+#include "host/native/native_setup.h"
+#include "host/native/run_stats.h"
 #include "host/core/wall_clock.h"
 #include "host/play/audio_output.h"
 #include "host/sound/sound_engine.h"

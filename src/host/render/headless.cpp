@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "host/core/clock.h"
-#include "host/core/native_setup.h"
-#include "host/core/run_stats.h"
+#include "host/native/native_setup.h"
+#include "host/native/run_stats.h"
 #include "host/render/progress.h"
 
 namespace host {

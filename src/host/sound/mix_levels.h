@@ -32,4 +32,10 @@ inline constexpr int kLeadMidiVolume = 114;
 inline constexpr float kOplGain = 0.76f;
 inline constexpr float kMidiGain = 1.33f;
 
+// The page's synthesizer (spessasynth with the TimGM6mb sound font) at the
+// level of FluidSynth with FluidR3_GM natively, so that the gains above
+// hold: over one whole period of the song the page's full mix then has the
+// native mix's RMS level.
+inline constexpr double kPageSynthLevel = 0.66;
+
 }  // namespace host::sound

@@ -17,9 +17,6 @@ struct SoundTables {
   std::span<const MidiTargetKind> midi_targets;
 };
 
-// The native program's.
-SoundTables native_sound_tables();
-
 // Names compare without regard to case.
 bool same_name(std::string_view a, std::string_view b);
 

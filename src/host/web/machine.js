@@ -43,7 +43,7 @@ export async function loadMachine(wasm, hooks = {}) {
       state = "unwinding";
     },
     web_picture(pixels, palette) {
-      if (hooks.picture) hooks.picture(bytes(pixels, 640 * 480), bytes(palette, 48));
+      if (hooks.picture) hooks.picture(bytes(pixels, screenBytes), bytes(palette, 16 * 3));
     },
     web_console(text, length) {
       if (hooks.console) hooks.console(utf8(bytes(text, length)));
@@ -104,6 +104,10 @@ export async function loadMachine(wasm, hooks = {}) {
   const result = await WebAssembly.instantiate(wasm, { env, wasi_snapshot_preview1: wasi });
   exports = (result.instance || result).exports;
   exports._initialize();
+  const screen = { width: exports.web_screen_width(), height: exports.web_screen_height() };
+  const screenBytes = screen.width * screen.height;
+  // A file the module made: a copy of its bytes.
+  const file = (pointer, size) => bytes(pointer, size).slice();
 
   return {
     exports,
@@ -135,29 +139,35 @@ export async function loadMachine(wasm, hooks = {}) {
     renderSound(frames) {
       return new Int16Array(memory(), exports.web_render_sound(frames), 2 * frames);
     },
+    screen,
     pressKey(scanCode, character) {
       return exports.web_press_key(scanCode, character) !== 0;
     },
-    ticks: () => exports.web_ticks(),
-    // What the General MIDI synthesizer needs to sound as natively: the FM
-    // chip's pitch per pitch class C to B in cents, and the lead's channel
-    // volume.
-    synthSettings: () => ({
-      cents: Array.from({ length: 12 }, (_, i) => exports.web_fm_pitch_cents(i)),
-      leadChannels: Array.from({ length: exports.web_lead_midi_channel_count() }, (_, i) =>
-        exports.web_lead_midi_channel(i)),
-      leadVolume: exports.web_lead_midi_volume(),
-    }),
-    framesShown: () => exports.web_frames_shown(),
-    picture() {
-      if (!exports.web_has_picture()) return null;
-      return {
-        pixels: bytes(exports.web_picture_pixels(), 640 * 480).slice(),
-        palette: bytes(exports.web_picture_palette(), 48).slice(),
-      };
+    // A key by its KeyboardEvent.code, through the module's one key table;
+    // false for a key a PC keyboard lacks.
+    pressCode(code, shift) {
+      const buffer = bytes(exports.web_key_code(), exports.web_key_code_size());
+      buffer.fill(0);
+      for (let i = 0; i < code.length && i < buffer.length - 1; ++i) buffer[i] = code.charCodeAt(i) & 0x7f;
+      return exports.web_press_code(shift ? 1 : 0) !== 0;
     },
-    sound() {
-      return new Int16Array(memory(), exports.web_sound_samples(), 2 * exports.web_sound_frames()).slice();
+    ticks: () => exports.web_ticks(),
+    framesShown: () => exports.web_frames_shown(),
+    // The still and sound modes' files, made by the module's own writers.
+    picturePng() {
+      const size = exports.web_picture_png_size();
+      return file(exports.web_picture_png(), size);
+    },
+    soundWav() {
+      const size = exports.web_sound_wav_size();
+      return file(exports.web_sound_wav(), size);
+    },
+    // Any picture as the same PNG file.
+    encodePng(pixels, palette) {
+      bytes(exports.web_png_pixels(), screenBytes).set(pixels);
+      bytes(exports.web_png_palette(), 16 * 3).set(palette);
+      const size = exports.web_encode_png();
+      return file(exports.web_encoded_png(), size);
     },
   };
 }

@@ -1,4 +1,4 @@
-// The OPL core table of a browser build: Nuked OPL3 compiled from its C
+// The OPL core table of the page: Nuked OPL3 compiled from its C
 // source and driven exactly as libadplug's CNemuopl drives it natively
 // (reset at the output rate, buffered register writes on the first
 // register set, interleaved stereo through the resampling stream), so the
@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/sound/opl_core.h"
+#include "host/web/page_sound_tables.h"
 
 extern "C" {
 #include "nukedopl.h"
@@ -36,6 +37,6 @@ constexpr OplCoreKind kOplCores[] = {
 
 }  // namespace
 
-std::span<const OplCoreKind> opl_cores() { return kOplCores; }
+std::span<const OplCoreKind> page_opl_cores() { return kOplCores; }
 
 }  // namespace host::sound

@@ -1,93 +1,66 @@
-// The outputs of a browser build: no files. The screenshot and the sound
-// stay in memory for the page; the others have nowhere to go in a page,
-// which never asks for them.
 #include "host/web/page_outputs.h"
 
-#include "host/capture/output_file.h"
-#include "host/capture/video_writer.h"
-#include "host/core/outputs.h"
+#include <cstring>
 
-namespace host {
+#include "formats/png_encoder.h"
+#include "formats/wav_format.h"
 
-namespace web {
-
-PageDownloads& page_downloads() {
-  static PageDownloads downloads;
-  return downloads;
-}
-
-}  // namespace web
+namespace host::web {
 
 namespace {
 
 class PagePicture : public Output {
  public:
+  explicit PagePicture(PageDownloads& downloads) : downloads_(downloads) {}
   PicturesWanted pictures() const override { return PicturesWanted::kLast; }
   void picture(const Frame& frame, const emulated::Picture& picture) override {
     if (!frame.last) return;
-    auto& kept = web::page_downloads().picture;
-    if (!kept) kept = std::make_unique<emulated::Picture>();
-    *kept = picture;
+    if (!downloads_.picture) downloads_.picture = std::make_unique<emulated::Picture>();
+    *downloads_.picture = picture;
+    downloads_.png.clear();
   }
-  std::string finish(uint64_t) override { return web::page_downloads().picture ? "" : "the intro never showed a picture"; }
+  std::string finish(uint64_t) override { return downloads_.picture ? "" : "the intro never showed a picture"; }
+
+ private:
+  PageDownloads& downloads_;
 };
 
 class PageSound : public Output {
  public:
+  explicit PageSound(PageDownloads& downloads) : downloads_(downloads) {}
   bool wants_sound() const override { return true; }
   void sound(const int16_t* stereo, size_t frames) override {
-    web::page_downloads().sound.insert(web::page_downloads().sound.end(), stereo, stereo + 2 * frames);
+    downloads_.sound.insert(downloads_.sound.end(), stereo, stereo + 2 * frames);
+    downloads_.wav.clear();
   }
   std::string finish(uint64_t) override { return ""; }
-};
-
-class Nowhere : public Output {
- public:
-  explicit Nowhere(std::string what) : what_(std::move(what)) {}
-  std::string finish(uint64_t) override { return "a web page writes no " + what_; }
 
  private:
-  std::string what_;
+  PageDownloads& downloads_;
 };
 
 }  // namespace
 
-std::unique_ptr<Output> make_screenshot_output(const std::string&) { return std::make_unique<PagePicture>(); }
+std::unique_ptr<Output> make_page_picture(PageDownloads& downloads) { return std::make_unique<PagePicture>(downloads); }
+std::unique_ptr<Output> make_page_sound(PageDownloads& downloads) { return std::make_unique<PageSound>(downloads); }
 
-std::unique_ptr<Output> make_wav_output(const std::string&, uint32_t, std::string&) {
-  return std::make_unique<PageSound>();
+const std::vector<uint8_t>& picture_png(PageDownloads& downloads) {
+  if (downloads.png.empty() && downloads.picture)
+    downloads.png = formats::indexed_png(downloads.picture->pixels, emulated::kScreenWidth, emulated::kScreenHeight,
+                                         downloads.picture->palette);
+  return downloads.png;
 }
 
-std::unique_ptr<Output> make_memory_dump_output(const std::string&, const emulated::Machine&) {
-  return std::make_unique<Nowhere>("memory dump");
+const std::vector<uint8_t>& sound_wav(PageDownloads& downloads, uint32_t rate) {
+  if (downloads.wav.empty()) {
+    const size_t bytes = downloads.sound.size() * sizeof(int16_t);
+    const auto header = formats::wav_header(rate, static_cast<uint32_t>(bytes));
+    downloads.wav.assign(header.begin(), header.end());
+    downloads.wav.resize(header.size() + bytes);
+    // WAV is little-endian, as WebAssembly is.
+    std::memcpy(downloads.wav.data() + header.size(), downloads.sound.data(), bytes);
+  }
+  return downloads.wav;
 }
 
-std::unique_ptr<Output> make_midi_capture_output(const std::string&, const emulated::Machine&) {
-  return std::make_unique<Nowhere>("MIDI capture");
-}
-
-std::unique_ptr<Output> make_opl_capture_output(const std::string&) {
-  return std::make_unique<Nowhere>("OPL capture");
-}
-
-std::unique_ptr<Output> make_vgm_capture_output(const std::string&, const emulated::Machine&) {
-  return std::make_unique<Nowhere>("VGM capture");
-}
-
-std::unique_ptr<Output> make_video_output(const std::string&, int, const emulated::Machine&, const std::string&, bool,
-                                          std::string& error) {
-  error = "a web page records no video";
-  return nullptr;
-}
-
-namespace capture {
-
-// A page records no video: no name is a video's, and only a video's own
-// sound track would ask for a temporary name.
-bool is_video_name(const std::string&) { return false; }
-bool video_has_sound(const std::string&) { return false; }
-std::string temporary_name_beside(const std::string& path) { return path + ".part"; }
-
-}  // namespace capture
-
-}  // namespace host
+}  // namespace host::web

@@ -1,112 +1,81 @@
 #include "host/web/web_run.h"
 
-#include <ctime>
-#include <mutex>
-
-#include "frame/entry.h"
+#include "host/core/local_time.h"
 #include "host/web/js_imports.h"
+#include "host/web/page_sound_tables.h"
 
 namespace host::web {
 
-WebRun::WebRun(const RunConfig& config)
-    : config_(config),
-      machine_(std::make_unique<emulated::Machine>()),
-      picture_(std::make_unique<emulated::Picture>()) {
-  emulated::Machine& machine = *machine_;
-  machine.host.console = [](const std::string& text) { web_console(text.data(), text.size()); };
-  machine.host.wall_clock = [] {
-    // The C library of a page without its JavaScript runtime knows no time
-    // zone: the clock shows UTC.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return emulated::ClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                               local.tm_sec};
-  };
-
-  // The page's options: its one OPL core, its synthesizer or none, and in
-  // the still and sound modes a screenshot and a WAV kept for its links.
-  Options options;
-  options.opl_core = "nuked";
-  options.midi_target = config.midi ? "synth" : "none";
-  if (!config.live) {
-    options.frames = config.frames;
-    options.screenshot = "picture.png";
-    if (config.sound) options.wav = "sound.wav";
+// Each frame on the page's canvas.
+class WebRun::Canvas : public Presenter {
+ public:
+  void show(const Frame&, const emulated::Picture& picture) override {
+    web_picture(picture.pixels.data(), picture.palette.front().data());
   }
-  std::string error;
-  session_ = Session::open(options, machine, config.live ? SoundDrive::kAudioStream : SoundDrive::kMachineTime, error);
+};
 
-  // Frame k ends with the k-th look at the keyboard buffer.
-  machine.host.keyboard_poll = [this] {
-    if (++polls_ != config_.frames || config_.live) return;
-    if (config_.key)
-      machine_->keyboard.press(emulated::kScanEscape, 0x1B);
-    else
-      stopping_ = true;
-  };
+// The audio kind of clock for a page: the foreground pauses at every wait,
+// and the audio worklet resumes it once its sound has delivered a tick.
+class WebRun::PausingClock : public Clock {
+ public:
+  ClockKind kind() const override { return ClockKind::kAudio; }
+  void wait(emulated::Machine&) override { web_pause(); }
+};
+
+// A page's program never returns from its end: the foreground pauses for
+// good there, which keeps the build free of the exception machinery a long
+// jump needs in WebAssembly. The still and sound modes finish their
+// outputs first; the live run's sound goes on (the synthesizer's release).
+class WebRun::PausingExit : public emulated::ProgramExit {
+ public:
+  explicit PausingExit(WebRun& web) : web_(web) {}
+  void enter(void (*entry)()) override { entry(); }
+  [[noreturn]] void leave(int exit_code) override {
+    if (!web_.config_.live) web_.run_->finish();
+    web_stopped(exit_code == emulated::kHalted ? 0 : 1);
+    for (;;) web_pause();
+  }
+
+ private:
+  WebRun& web_;
+};
+
+WebRun::WebRun(const RunConfig& config) : config_(config) {
+  RunSetup setup;
+  setup.options.midi_target = config.midi ? "synth" : "none";
+  setup.sound = {sound::page_opl_cores(), sound::page_midi_targets()};
   if (config.live) {
-    machine.host.idle = [this] { wait_live(); };
+    clock_ = std::make_unique<PausingClock>();
+    canvas_ = std::make_unique<Canvas>();
   } else {
-    machine.host.idle = [this] {
-      if (stopping_) {
-        frame_ended(true);
-        stop_here();
-      }
-      frame_ended(false);
-      machine_->run_until_next_tick();
-    };
-    machine.host.before_mode_set = [this](uint8_t) { frame_ended(true); };
+    clock_ = std::make_unique<VirtualClock>();
+    setup.own_outputs.push_back(make_page_picture(downloads_));
+    if (config.sound) setup.own_outputs.push_back(make_page_sound(downloads_));
   }
+  setup.clock = clock_.get();
+  setup.presenter = canvas_.get();
+  setup.console = [](const std::string& text) { web_console(text.data(), text.size()); };
+  setup.wall_clock = local_clock_time;
+  setup.program_exit = std::make_unique<PausingExit>(*this);
+  // A page has no threads.
+  setup.sound_threads = false;
+  std::string error;
+  run_ = IntroRun::open(std::move(setup), error);
+  if (!config.live) run_->stop_after(config.frames, config.key ? StopBy::kKey : StopBy::kHalt);
 }
 
-void WebRun::run() {
-  // The first call starts the program; later calls resume the paused
-  // foreground, which the page does by rewinding into this same call.
-  machine_->run(intro_main);
-}
+WebRun::~WebRun() = default;
 
-void WebRun::frame_ended(bool last) {
-  if (!machine_->in_graphics_mode()) return;
-  const PicturesWanted wanted = session_->pictures();
-  if (wanted == PicturesWanted::kNone || (wanted == PicturesWanted::kLast && !last)) return;
-  machine_->vga.render(*picture_);
-  session_->picture({polls_, machine_->now(), last}, *picture_);
-}
-
-void WebRun::wait_live() {
-  // The first look at the clock after a frame shows that frame.
-  if (presented_ != polls_ && machine_->in_graphics_mode()) {
-    presented_ = polls_;
-    machine_->vga.render(*picture_);
-    web_picture(picture_->pixels.data(), picture_->palette.front().data());
-  }
-  web_pause();
-}
+// The first call starts the program; later calls resume the paused
+// foreground, which the page does by rewinding into this same call.
+void WebRun::run() { run_->run(); }
 
 const int16_t* WebRun::render_sound(size_t frames) {
   block_.resize(2 * frames);
-  session_->render_audio(block_.data(), frames);
+  run_->render_audio(block_.data(), frames);
   return block_.data();
 }
 
-bool WebRun::press_key(uint8_t scan_code, uint8_t character) {
-  std::lock_guard<std::recursive_mutex> hold(machine_->lock);
-  return machine_->keyboard.press(scan_code, character);
-}
-
-void WebRun::ended() {
-  program_ended_ = true;
-  stop_here();
-}
-
-void WebRun::stop_here() {
-  // The live run's sound goes on after the program (the synthesizer's
-  // release); the still and sound modes end here.
-  if (!config_.live) session_->finish();
-  web_stopped(program_ended_ ? 1 : 0);
-  // The page never resumes a stopped run: the foreground stays paused here.
-  for (;;) web_pause();
-}
+bool WebRun::press_key(uint8_t scan_code, uint8_t character) { return run_->press_key(scan_code, character); }
 
 }  // namespace host::web

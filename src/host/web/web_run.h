@@ -1,19 +1,24 @@
-// One run of the intro in a web page, on the host's core (core/session.h):
-// the emulated PC, its session and the picture. Two ways to run:
+// The page backend: one run of the intro in a web page, on the host's core
+// (host/core/intro_run.h). Two ways to run:
 //  - the virtual clock of the still and sound modes (?frames=N): exactly one
-//    tick per frame wait, as fast as the machine allows, stopping after
-//    frame N or, with a key pressed during frame N, at the program's end;
-//  - the live run inside the page's audio rendering: the foreground pauses
-//    at every frame wait, and the audio worklet lets time run by rendering
-//    the sound, each tick at its exact sample, then resumes the foreground.
+//    tick per frame wait, as fast as the machine allows, halted after frame
+//    N or, with a key pressed during frame N, at the program's end; its
+//    picture and sound are kept for the page's links;
+//  - the live run inside the page's audio rendering: an audio clock whose
+//    wait pauses the foreground (page_clock.h); the audio worklet lets time
+//    run by rendering the sound, each tick at its exact sample, and resumes
+//    the foreground; each frame goes to the page's canvas.
+// The page's entries: its OPL core and synthesizer (page_sound_tables.h),
+// its outputs kept in memory (page_outputs.h), no files, no threads, and a
+// program that ends by pausing for good (page_exit.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "host/core/session.h"
-#include "pc/emulated/machine.h"
+#include "host/core/intro_run.h"
+#include "host/web/page_outputs.h"
 
 namespace host::web {
 
@@ -28,32 +33,30 @@ struct RunConfig {
 class WebRun {
  public:
   explicit WebRun(const RunConfig& config);
+  ~WebRun();
 
   // Runs the intro until the foreground pauses; called again to resume it.
   void run();
   // Live: renders `frames` frames of sound, letting the machine's time run.
   const int16_t* render_sound(size_t frames);
   bool press_key(uint8_t scan_code, uint8_t character);
-  // Called by the program's exit through DOS.
-  [[noreturn]] void ended();
 
-  long frames_shown() const { return polls_; }
-  uint64_t ticks() const { return machine_->ticks_delivered(); }
+  long frames_shown() const { return run_->frames(); }
+  uint64_t ticks() const { return run_->ticks(); }
+  uint32_t sample_rate() const { return run_->sample_rate(); }
+  PageDownloads& downloads() { return downloads_; }
 
  private:
-  void frame_ended(bool last);
-  void wait_live();
-  [[noreturn]] void stop_here();
+  class Canvas;
+  class PausingClock;
+  class PausingExit;
 
   RunConfig config_;
-  std::unique_ptr<emulated::Machine> machine_;
-  std::unique_ptr<Session> session_;
-  std::unique_ptr<emulated::Picture> picture_;
+  PageDownloads downloads_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Presenter> canvas_;
+  std::unique_ptr<IntroRun> run_;
   std::vector<int16_t> block_;
-  long polls_ = 0;
-  long presented_ = -1;
-  bool stopping_ = false;
-  bool program_ended_ = false;
 };
 
 }  // namespace host::web

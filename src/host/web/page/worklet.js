@@ -45,14 +45,13 @@ class IntroProcessor extends AudioWorkletProcessor {
         midiMessage: synth ? (bytes) => synth.message(bytes) : null,
         midiRender: synth ? (left, right) => synth.render(left, right) : null,
       });
-      if (synth) synth.setUp(machine.synthSettings());
       machine.hasMidi = synth !== null;
       await this.warmUp(message.wasm, synth);
       this.live = new LiveRun(machine);
       this.live.start();
       this.post({ type: "ready" });
     } else if (message.type === "key" && this.live) {
-      this.live.machine.pressKey(message.scanCode, message.character);
+      this.live.machine.pressCode(message.code, message.shift);
     }
   }
 

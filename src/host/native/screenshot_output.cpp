@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "host/capture/png_writer.h"
-#include "host/core/outputs.h"
+#include "host/native/outputs.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
-#include "host/core/midi_port_list.h"
+#include "host/native/midi_port_list.h"
 
 #include <algorithm>
 #include <string>
 
-#include "host/sound/midi_port.h"
+#include "host/sound/native/midi_port.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 #include "host/sound/opl_core.h"
-#include "host/sound/native_sound_tables.h"
+#include "host/sound/native/native_sound_tables.h"
 
 #include <adplug/emuopl.h>
 #include <adplug/nemuopl.h>

@@ -7,10 +7,12 @@
 
 #include "host/sound/midi_target.h"
 #include "host/sound/opl_core.h"
+#include "host/sound/sound_tables.h"
 
 namespace host::sound {
 
 std::span<const OplCoreKind> native_opl_cores();
 std::span<const MidiTargetKind> native_midi_targets();
+SoundTables native_sound_tables();
 
 }  // namespace host::sound

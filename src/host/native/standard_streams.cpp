@@ -1,4 +1,4 @@
-#include "host/core/standard_streams.h"
+#include "host/native/standard_streams.h"
 
 #include <fcntl.h>
 #include <unistd.h>

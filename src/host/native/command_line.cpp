@@ -1,4 +1,4 @@
-#include "host/core/options.h"
+#include "host/native/command_line.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -69,7 +69,7 @@ constexpr std::pair<Group, std::string_view> kGroups[] = {
     {Group::kHeadless, "Headless:\n"},
     {Group::kOutputs, "Outputs (headless or in the window):\n"},
     {Group::kSound, "Sound:\n"},
-    {Group::kOther, "\n"},
+    {Group::kOther, ""},
 };
 
 const OptionSpec* find_option(std::string_view name) {

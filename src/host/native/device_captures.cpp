@@ -4,7 +4,7 @@
 
 #include "host/capture/dro_writer.h"
 #include "host/capture/midi_file_writer.h"
-#include "host/core/outputs.h"
+#include "host/native/outputs.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/sound/native_sound_tables.h"
+#include "host/sound/native/native_sound_tables.h"
 #include "host/sound/sound_tables.h"
 
 namespace host::sound {

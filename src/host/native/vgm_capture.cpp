@@ -1,8 +1,8 @@
-#include "host/core/vgm_capture.h"
+#include "host/native/vgm_capture.h"
 
 #include <ctime>
 
-#include "host/core/outputs.h"
+#include "host/native/outputs.h"
 
 namespace host {
 

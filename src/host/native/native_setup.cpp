@@ -1,8 +1,9 @@
-#include "host/core/native_setup.h"
+#include "host/native/native_setup.h"
 
 #include "host/core/local_time.h"
-#include "host/core/standard_streams.h"
-#include "host/sound/sound_tables.h"
+#include "host/native/file_outputs.h"
+#include "host/native/standard_streams.h"
+#include "host/sound/native/native_sound_tables.h"
 #include "pc/emulated/long_jump_exit.h"
 
 namespace host {

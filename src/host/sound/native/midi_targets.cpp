@@ -1,8 +1,8 @@
 #include "host/sound/midi_target.h"
-#include "host/sound/native_sound_tables.h"
+#include "host/sound/native/native_sound_tables.h"
 
-#include "host/sound/midi_port.h"
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_port.h"
+#include "host/sound/native/midi_synth.h"
 
 namespace host::sound {
 

@@ -1,4 +1,4 @@
-#include "host/sound/midi_port.h"
+#include "host/sound/native/midi_port.h"
 
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>

@@ -5,7 +5,7 @@
 #include "host/capture/output_file.h"
 #include "host/capture/video_writer.h"
 #include "host/capture/wav_writer.h"
-#include "host/core/outputs.h"
+#include "host/native/outputs.h"
 
 namespace host {
 

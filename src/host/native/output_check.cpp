@@ -1,4 +1,4 @@
-#include "host/core/output_check.h"
+#include "host/native/output_check.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 
 #include "host/capture/output_file.h"
 #include "host/core/output_kind.h"
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_synth.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_synth.h"
 
 #include <fluidsynth.h>
 #include <glib.h>
@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "host/sound/mix_levels.h"
+#include "host/sound/synth_settings.h"
 #include "host/sound/one_line.h"
 
 namespace host::sound {
@@ -100,8 +101,8 @@ class FluidSynth : public MidiDevice {
       fluid_synth_sysex(synth_, body, static_cast<int>(m.size() - 2), nullptr, nullptr, nullptr, 0);
     } else if (m[0] == 0xFF) {
       fluid_synth_system_reset(synth_);
-      tune_channels(synth_);
     }
+    if (resets_synth_settings(m)) tune_channels(synth_);
   }
 
   bool renders() const override { return true; }

@@ -1,9 +1,9 @@
-#include "host/core/memory_dump.h"
+#include "host/native/memory_dump.h"
 
 #include <memory>
 
 #include "host/capture/whole_file.h"
-#include "host/core/outputs.h"
+#include "host/native/outputs.h"
 
 namespace host {
 

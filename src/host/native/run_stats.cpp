@@ -1,4 +1,4 @@
-#include "host/core/run_stats.h"
+#include "host/native/run_stats.h"
 
 #include <time.h>
 

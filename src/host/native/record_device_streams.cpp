@@ -1,7 +1,9 @@
-#include "host/core/device_recording.h"
+#include "host/native/record_device_streams.h"
 
 #include "host/core/clock.h"
+#include "host/core/device_recording.h"
 #include "host/core/intro_run.h"
+#include "host/sound/native/native_sound_tables.h"
 #include "pc/emulated/long_jump_exit.h"
 
 namespace host {

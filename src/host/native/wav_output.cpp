@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "host/capture/wav_writer.h"
-#include "host/core/outputs.h"
+#include "host/native/outputs.h"
 
 namespace host {
 

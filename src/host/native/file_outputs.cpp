@@ -1,6 +1,6 @@
 #include "host/capture/video_writer.h"
-#include "host/core/output_kind.h"
-#include "host/core/outputs.h"
+#include "host/native/file_outputs.h"
+#include "host/native/outputs.h"
 
 namespace host {
 
@@ -24,7 +24,7 @@ constexpr OutputKind kFileOutputs[] = {
     {"--vgm-capture", "F.vgm", "write every OPL2 register write at its sample as a VGM\nfile that loops as the song does",
      &Options::vgm_capture, never, make_vgm_capture_output},
     {"--video", "F.mp4|.mkv|.gif",
-     "record picture and sound through ffmpeg: .mp4 every player\ntakes (H.264 High, 4:2:0, AAC), .mkv lossless (H.264 in RGB,\nFLAC), .gif the picture alone, its 16 colours exactly",
+     "record picture and sound through ffmpeg: .mp4 plays\neverywhere (H.264 High, 4:2:0, AAC), .mkv is lossless\n(H.264 in RGB, FLAC), .gif the picture alone in its\n16 colours",
      &Options::video, video_sound, make_video_output, true},
 };
 

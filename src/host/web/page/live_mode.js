@@ -1,0 +1,171 @@
+// The live run. With Web Audio the machine runs in the audio worklet;
+// without it, here, paced by the page's clock and silent. Pictures wait for
+// their sound: each is shown once the audio output plays the context time
+// it was drawn at.
+import { showClosingText } from "./closing_screen.js";
+import { offerPicture } from "./downloads.js";
+import { fetchBytes } from "./fetch_bytes.js";
+import { sendKeysTo } from "./keys.js";
+import { LiveRun } from "./live_run.js";
+import { loadMachine } from "./machine.js";
+import { draw, shownPicture, sizeScreen } from "./screen_canvas.js";
+
+const kRate = 44100;
+const kSoundFont = "TimGM6mb.sf2";
+
+let clickedAt = 0;
+let pictures = 0;
+let waiting = [];
+let heardClock = null;
+// A module of the page's own, for the PNG of the picture shown.
+let encoder = null;
+
+function received(pixels, palette, frame, at = null) {
+  waiting.push({ pixels, palette, frame, at });
+  if (waiting.length > 50) waiting.shift();
+}
+
+// While the intro plays, the link keeps offering a picture of the last
+// quarter of a second.
+let offeredAt = -1e9;
+function offerNow() {
+  const picture = shownPicture();
+  if (!encoder || !picture || performance.now() - offeredAt < 250) return;
+  offeredAt = performance.now();
+  offerPicture(encoder.encodePng(picture.pixels, picture.palette), picture.frame);
+}
+
+function present() {
+  const heard = heardClock ? heardClock() : Infinity;
+  // One picture a display frame, each one shown; a backlog is skipped.
+  let due = 0;
+  while (due < waiting.length && (waiting[due].at === null || waiting[due].at <= heard)) ++due;
+  if (due > 3) waiting.splice(0, due - 1);
+  const next = due > 0 ? waiting.shift() : null;
+  if (next) {
+    if (pictures++ === 0) document.body.dataset.firstPictureMs = (performance.now() - clickedAt).toFixed(1);
+    document.body.dataset.pictures = String(pictures);
+    draw(next.pixels, next.palette, next.frame);
+    offerNow();
+  }
+  requestAnimationFrame(present);
+}
+
+function ended(text) {
+  sendKeysTo(null);
+  document.body.dataset.ended = "true";
+  return showClosingText(text);
+}
+
+// The audio context and its worklet are made before the click (a context
+// stays silent until a click resumes it), so that the picture and the sound
+// come soon after it; the sound font is fetched only when the sound starts.
+let audio = null;
+function prepareAudio() {
+  if (typeof AudioWorkletNode !== "function") return;
+  try {
+    const context = new AudioContext({ sampleRate: kRate, latencyHint: "interactive" });
+    // Silent until the intro is ready, even where the browser lets a page
+    // play without a click.
+    context.suspend();
+    audio = { context, worklet: context.audioWorklet.addModule("worklet.js") };
+    audio.worklet.catch(() => {});
+  } catch (error) {
+    audio = { error };
+  }
+}
+
+async function startWithSound(wasm, say) {
+  if (audio.error) throw audio.error;
+  const { context } = audio;
+  if (context.sampleRate !== kRate) throw new Error(`the audio runs at ${context.sampleRate} Hz, not ${kRate}`);
+  const [soundFont] = await Promise.all([
+    fetchBytes(kSoundFont).catch((error) => {
+      say(`No General MIDI sound font (${error.message}): FM sound only.`);
+      return null;
+    }),
+    audio.worklet,
+  ]);
+  const node = new AudioWorkletNode(context, "intro", { numberOfInputs: 0, outputChannelCount: [2] });
+  node.connect(context.destination);
+  node.onprocessorerror = () => say("The intro's sound stopped with an error.");
+  let text = "";
+  // The worklet reads the sound font and starts the intro while the context
+  // is still suspended: nothing it does then can interrupt the sound, which
+  // begins, with the first picture, when the context resumes.
+  const ready = new Promise((resolve) => {
+    node.port.onmessage = ({ data }) => {
+      if (data.type === "ready") resolve();
+      else if (data.type === "picture") received(data.pixels, data.palette, data.frame, data.at);
+      else if (data.type === "console") text += data.text;
+      else if (data.type === "stopped") {
+        ended(text);
+        setTimeout(() => context.close(), 1500);
+      } else if (data.type === "no-gm") say(`The General MIDI synthesizer did not start (${data.text}): FM sound only.`);
+      else if (data.type === "blocks") document.body.dataset.ticks = String(data.ticks);
+      else if (data.type === "error") say(`The intro stopped: ${data.text}`);
+    };
+  });
+  node.port.postMessage({ type: "start", wasm, soundFont }, soundFont ? [soundFont] : []);
+  // The page's own module (which runs nothing) says whether a PC keyboard
+  // has the key; the worklet's machine takes it.
+  sendKeysTo((key) => {
+    if (!encoder || !encoder.pressCode(key.code, key.shift)) return false;
+    node.port.postMessage({ type: "key", ...key });
+    return true;
+  });
+  await ready;
+  heardClock = () => context.getOutputTimestamp().contextTime ?? Infinity;
+  await context.resume();
+}
+
+async function startSilent(wasm, reason, say) {
+  say(`${reason}: the intro runs without sound.`);
+  let text = "";
+  const machine = await loadMachine(wasm, {
+    picture: (pixels, palette) => received(pixels.slice(), palette.slice(), machine.framesShown()),
+    console: (t) => (text += t),
+    stopped: () => ended(text),
+  });
+  machine.hasMidi = false;
+  const live = new LiveRun(machine);
+  live.start();
+  sendKeysTo((key) => machine.pressCode(key.code, key.shift));
+  // The page's clock stands in for the sound card's.
+  const begun = performance.now();
+  let rendered = 0;
+  const left = new Float32Array(256);
+  const right = new Float32Array(256);
+  const step = () => {
+    const due = Math.min(((performance.now() - begun) / 1000) * kRate, rendered + kRate / 5);
+    while (rendered + left.length <= due) {
+      live.render(left, right);
+      rendered += left.length;
+    }
+    if (!machine.stoppedFor) setTimeout(step, 4);
+  };
+  step();
+}
+
+export function runLive(say) {
+  // Compiled before the click, so that the picture comes soon after it.
+  const wasm = fetchBytes("intro.wasm").then((bytes) => WebAssembly.compile(bytes));
+  wasm.then(async (module) => {
+    encoder = await loadMachine(module);
+    sizeScreen(encoder.screen.width, encoder.screen.height);
+  });
+  prepareAudio();
+  requestAnimationFrame(present);
+  const startButton = document.getElementById("start");
+  startButton.addEventListener("click", async () => {
+    clickedAt = performance.now();
+    startButton.hidden = true;
+    const module = await wasm;
+    if (!audio) return startSilent(module, "This browser has no Web Audio worklets", say);
+    try {
+      await startWithSound(module, say);
+    } catch (error) {
+      return startSilent(module, `No sound (${error.message})`, say);
+    }
+  });
+}
