@@ -23,12 +23,15 @@ int flushed(int exit_code) {
   return 1;
 }
 
+// A stop signal counts as a key from the moment the program is loaded,
+// before the libraries' own start-up code runs: the run that follows ends
+// after its first frame, with the closing text.
+void catch_stop_signals_first(int, char**, char**) { host::catch_stop_signals(); }
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kFirstOfAll)(int, char**, char**) = catch_stop_signals_first;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A stop signal counts as a key from the very start: the run that follows
-  // ends after its first frame, with the closing text.
-  host::catch_stop_signals();
   host::open_missing_standard_streams();
   host::ignore_broken_pipes();
   const host::sound::SoundTables sound = host::sound::native_sound_tables();

@@ -1,12 +1,15 @@
 // The headless program as a user runs it: its output, its exit codes, its
 // files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,24 +144,41 @@ TEST(HeadlessCli, UnwritableScreenshotIsAClearErrorAndLeavesNoFile) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(HeadlessCli, TerminationSignalCountsAsAKey) {
+// A stop signal at any moment after the program has started ends the run
+// the intro's own way: the closing text and exit code 0. (A signal before
+// the program's first instruction takes the kernel's default action, as for
+// any program.)
+TEST(HeadlessCli, StopSignalsCountAsAKeyFromTheStart) {
+  struct Case {
+    int signal;
+    int after_ms;
+    int times;
+  };
   const auto out = std::filesystem::temp_directory_path() / ("stormharbour_cli_signal_" + std::to_string(getpid()));
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::freopen(out.c_str(), "w", stdout);
-    execl(STORMHARBOUR_BINARY, STORMHARBOUR_BINARY, "--headless", "--frames", "100000000", nullptr);
-    _exit(127);
+  for (const Case c : {Case{SIGTERM, 1, 10}, Case{SIGTERM, 5, 10}, Case{SIGTERM, 20, 10}, Case{SIGINT, 1, 3},
+                       Case{SIGHUP, 1, 3}}) {
+    for (int i = 0; i < c.times; ++i) {
+      posix_spawn_file_actions_t files;
+      posix_spawn_file_actions_init(&files);
+      posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const char* argv[] = {STORMHARBOUR_BINARY, "--headless", "--frames", "100000000", nullptr};
+      pid_t child = -1;
+      // posix_spawn returns once the program runs.
+      ASSERT_EQ(posix_spawn(&child, STORMHARBOUR_BINARY, &files, nullptr, const_cast<char**>(argv), environ), 0);
+      posix_spawn_file_actions_destroy(&files);
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.after_ms));
+      kill(child, c.signal);
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << strsignal(c.signal) << " after " << c.after_ms << " ms, run " << i
+                                     << ": killed by " << WTERMSIG(status);
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      std::ifstream file(out, std::ios::binary);
+      std::string printed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(printed, closing_text_utf8()) << strsignal(c.signal) << " after " << c.after_ms << " ms";
+    }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kill(child, SIGTERM);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::ifstream file(out, std::ios::binary);
-  std::string printed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(printed, closing_text_utf8());
+  std::filesystem::remove(out);
 }
 
 }  // namespace

@@ -1,21 +1,32 @@
-// The window player as a person uses it, on a virtual X display.
+// The window player as a person uses it, on a virtual X display. The window
+// runs in this process on a clock that the test moves (manual_clock.h), so
+// the tests wait for frames, never for seconds; keys and the close button
+// come through the X server as a person's would. How well the window keeps
+// real time is a benchmark's question (bench/window_pace.sh).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "data/console_text.h"
+#include "host/core/options.h"
+#include "host/play/player.h"
 #include "pc/emulated/cp437.h"
 #include "support/child_process.h"
+#include "support/manual_clock.h"
+#include "support/png_image.h"
 #include "support/x11_window.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
+using testing_support::ManualClock;
 using testing_support::read_text_file;
 using testing_support::shell_output;
 
@@ -33,38 +44,65 @@ class Player : public ::testing::Test {
       xvfb_.kill_now();
     }
     ASSERT_TRUE(ready()) << "no virtual display (is Xvfb installed?)";
-    const std::string dir = std::filesystem::temp_directory_path() / ("stormharbour_player_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    out_ = dir + "/out";
-    err_ = dir + "/err";
+    folder_ = std::filesystem::temp_directory_path() / ("stormharbour_player_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   void TearDown() override {
-    player_.kill_now();
     xvfb_.kill_now();
-    std::filesystem::remove_all(std::filesystem::path(out_).parent_path());
+    std::filesystem::remove_all(folder_);
   }
   bool ready() { return xvfb_.running() && shell_output("DISPLAY=" + display_ + " xdotool getdisplaygeometry 2>/dev/null") != ""; }
 
-  void start_player(const std::string& audio_driver = "dummy", const std::string& option = "--scale=1") {
-    std::vector<std::string> arguments;
-    if (option.rfind("--video=", 0) == 0) {
-      arguments.push_back("--video");
-      arguments.push_back(option.substr(8));
-    } else if (option != "--scale=1") {
-      arguments.push_back(option);
-    }
-    start_player_with(arguments, audio_driver);
+  // Plays in a window on the test's clock while `drive` works the window
+  // from another thread; returns the exit code. `drive` gets the clock (the
+  // window's frame is the clock's tick count plus one) and the window's id.
+  int play(host::Options options, const std::function<void(ManualClock&, const std::string& window)>& drive) {
+    std::unique_ptr<ManualClock> made;
+    std::atomic<ManualClock*> clock = nullptr;
+    host::PlayerHooks hooks;
+    hooks.clock = [&](host::Idler& idler) -> host::Clock& {
+      made = std::make_unique<ManualClock>(idler);
+      clock = made.get();
+      return *made;
+    };
+    hooks.console = [this](const std::string& text) { console_ += text; };
+    std::thread driver([&] {
+      for (int i = 0; i < 2000 && !clock; ++i) std::this_thread::sleep_for(10ms);
+      // The window as the first frame left it (SDL may make its X window
+      // anew for the renderer before that).
+      ManualClock* const moved = clock;
+      const std::string window = moved && moved->settle() ? find_window() : "";
+      if (window.empty()) {
+        ADD_FAILURE() << "no window came";
+        if (moved) moved->release();
+        return;
+      }
+      drive(*moved, window);
+      // Whatever the test did, the run ends: a key, then every tick it wants.
+      key(window, "Escape");
+      moved->release();
+    });
+    const int code = host::run_player(options, hooks);
+    if (made) made->ended();
+    driver.join();
+    return code;
   }
-  void start_player_with(const std::vector<std::string>& arguments, const std::string& audio_driver = "dummy") {
-    std::vector<std::string> argv = {STORMHARBOUR_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    player_ = ChildProcess::start(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver}, out_, err_,
-                                  std::filesystem::path(out_).parent_path());
-    window_ = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name StormHarbour | head -1");
-    ASSERT_FALSE(window_.empty()) << read_text_file(err_);
-    window_.pop_back();
+
+  std::string find_window() {
+    std::string window = shell_output("DISPLAY=" + display_ + " timeout 20 xdotool search --sync --name StormHarbour | head -1");
+    if (!window.empty()) window.pop_back();
+    return window;
   }
-  void key(const std::string& name) { shell_output("DISPLAY=" + display_ + " xdotool key --window " + window_ + " " + name); }
+  void key(const std::string& window, const std::string& name) {
+    shell_output("DISPLAY=" + display_ + " xdotool key --window " + window + " " + name);
+  }
+  // Lets `ticks` ticks go and waits until the window has shown their frames.
+  static void frames(ManualClock& clock, long ticks) {
+    clock.allow(ticks);
+    EXPECT_TRUE(clock.settle()) << "the window did not take " << ticks << " ticks";
+  }
 
   // The colours on the screen, as a set of packed RGB values.
   std::set<uint32_t> screen_colours() {
@@ -78,10 +116,13 @@ class Player : public ::testing::Test {
                      static_cast<uint8_t>(ppm[pos + 2]));
     return colours;
   }
-  std::string closing_text() { return emulated::cp437_to_utf8(std::string(ClosingText, kClosingTextSize - 1)); }
+  static std::string closing_text() { return emulated::cp437_to_utf8(std::string(ClosingText, kClosingTextSize - 1)); }
+  std::string file(const std::string& name) const { return (folder_ / name).string(); }
 
-  std::string display_, window_, out_, err_;
-  ChildProcess xvfb_, player_;
+  std::string display_;
+  std::filesystem::path folder_;
+  std::string console_;
+  ChildProcess xvfb_;
 };
 
 uint32_t widened(uint8_t r, uint8_t g, uint8_t b) {
@@ -89,134 +130,148 @@ uint32_t widened(uint8_t r, uint8_t g, uint8_t b) {
   return w(r) << 16 | w(g) << 8 | w(b);
 }
 
-TEST_F(Player, ShowsTheIntroAndALetterEndsItAtOnce) {
-  start_player();
-  std::this_thread::sleep_for(3500ms);
-  const auto colours = screen_colours();
-  EXPECT_TRUE(colours.count(widened(63, 63, 63))) << "no sand";
-  EXPECT_TRUE(colours.count(widened(12, 12, 40)) || colours.count(widened(20, 20, 44))) << "no logo";
-  EXPECT_TRUE(colours.count(widened(12, 32, 11)) || colours.count(widened(20, 37, 20))) << "no typed text";
-
-  key("shift");
-  EXPECT_FALSE(player_.wait_for(600ms)) << "Shift alone ended the run";
-  const auto pressed = std::chrono::steady_clock::now();
-  key("a");
-  const auto code = player_.wait_for(3000ms);
-  const auto took = std::chrono::steady_clock::now() - pressed;
-  ASSERT_TRUE(code);
-  EXPECT_EQ(*code, 0);
-  EXPECT_LT(took, 500ms);
-  EXPECT_EQ(read_text_file(out_), closing_text());
+TEST_F(Player, ShowsTheIntroAndALetterEndsItAfterItsFrame) {
+  host::Options options;
+  options.scale = 1;
+  bool shift_ended_it = true;
+  const int code = play(options, [&](ManualClock& clock, const std::string& window) {
+    frames(clock, 174);  // frame 175: the name typed, sand falling
+    const auto colours = screen_colours();
+    EXPECT_TRUE(colours.count(widened(63, 63, 63))) << "no sand";
+    EXPECT_TRUE(colours.count(widened(12, 12, 40)) || colours.count(widened(20, 20, 44))) << "no logo";
+    EXPECT_TRUE(colours.count(widened(12, 32, 11)) || colours.count(widened(20, 37, 20))) << "no typed text";
+    key(window, "shift");
+    EXPECT_TRUE(clock.pumped());
+    frames(clock, 25);
+    shift_ended_it = !console_.empty();
+    key(window, "a");
+    EXPECT_TRUE(clock.pumped());
+    // The key waits for the next frame's look at the keyboard.
+    frames(clock, 1);
+  });
+  EXPECT_FALSE(shift_ended_it) << "Shift alone ended the run";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(console_, closing_text());
 }
 
 TEST_F(Player, ClosingTheWindowEndsTheRunTheSameWay) {
-  start_player();
-  std::this_thread::sleep_for(1000ms);
-  ASSERT_TRUE(testing_support::request_window_close(display_, std::stoul(window_)));
-  const auto code = player_.wait_for(3000ms);
-  ASSERT_TRUE(code);
-  EXPECT_EQ(*code, 0);
-  EXPECT_EQ(read_text_file(out_), closing_text());
+  host::Options options;
+  const int code = play(options, [&](ManualClock& clock, const std::string& window) {
+    frames(clock, 50);
+    ASSERT_TRUE(testing_support::request_window_close(display_, std::stoul(window)));
+    EXPECT_TRUE(clock.pumped());
+    frames(clock, 1);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(console_, closing_text());
 }
 
-TEST_F(Player, WithoutAnAudioDeviceItSaysSoAndStillRuns) {
-  start_player("alsa");
-  std::this_thread::sleep_for(1500ms);
-  EXPECT_TRUE(player_.running());
-  key("space");
-  const auto code = player_.wait_for(3000ms);
-  ASSERT_TRUE(code);
-  EXPECT_EQ(*code, 0);
-  EXPECT_NE(read_text_file(err_).find("audio"), std::string::npos) << read_text_file(err_);
-  EXPECT_EQ(read_text_file(out_), closing_text());
-}
-
-TEST_F(Player, KeepsFiftyFramesASecondOfRealTime) {
-  start_player("dummy", "--stats");
-  std::this_thread::sleep_for(10s);
-  key("Escape");
-  ASSERT_TRUE(player_.wait_for(3000ms));
-  // "N frames, M ticks in S s; ..."
-  const std::string stats = read_text_file(err_);
-  long frames = 0;
-  double seconds = 0;
-  const auto at = stats.find(" frames, ");
-  ASSERT_NE(at, std::string::npos) << stats;
-  frames = std::stol(stats.substr(stats.rfind(' ', at - 1) + 1));
-  seconds = std::stod(stats.substr(stats.find(" in ", at) + 4));
-  EXPECT_NEAR(static_cast<double>(frames), seconds * 1193182.0 / 23863.0, 5.0) << stats;
+// A window and a headless run on the same core give the same outputs: the
+// window's frame k is the headless run's frame k, byte for byte.
+TEST_F(Player, WritesTheSameOutputsAsAHeadlessRun) {
+  host::Options options;
+  options.screenshot = file("window.png");
+  options.memory_dump = file("window.bin");
+  options.midi_capture = file("window.mid");
+  options.opl_capture = file("window.dro");
+  options.wav = file("window.wav");
+  const int code = play(options, [&](ManualClock& clock, const std::string& window) {
+    frames(clock, 299);  // frame 300 is on the window
+    key(window, "Return");
+    EXPECT_TRUE(clock.pumped());  // the key has been taken from the window's events
+    frames(clock, 1);             // frame 301 sees it: the last
+  });
+  ASSERT_EQ(code, 0);
+  const std::string headless = std::string(STORMHARBOUR_BINARY) + " --headless --frames 301 --screenshot " +
+                               file("headless.png") + " --dump-memory " + file("headless.bin") + " --midi-capture " +
+                               file("headless.mid") + " --opl-capture " + file("headless.dro") + " --wav " +
+                               file("headless.wav") + " > /dev/null";
+  ASSERT_EQ(std::system(headless.c_str()), 0);
+  for (const char* kind : {"png", "bin", "mid", "dro", "wav"}) {
+    const std::string window_file = read_text_file(file(std::string("window.") + kind));
+    EXPECT_GT(window_file.size(), 40u) << kind;
+    EXPECT_TRUE(window_file == read_text_file(file(std::string("headless.") + kind))) << kind << " differs";
+  }
 }
 
 TEST_F(Player, RecordsAVideoWhilePlaying) {
-  const std::string video = std::filesystem::path(out_).parent_path() / "played.mp4";
-  start_player("dummy", "--video=" + video);
-  std::this_thread::sleep_for(2000ms);
-  key("Return");
-  const auto code = player_.wait_for(20000ms);
-  ASSERT_TRUE(code);
-  EXPECT_EQ(*code, 0) << read_text_file(err_);
+  host::Options options;
+  options.video = file("played.mp4");
+  const int code = play(options, [&](ManualClock& clock, const std::string&) { frames(clock, 100); });
+  ASSERT_EQ(code, 0);
   const std::string streams =
-      shell_output("ffprobe -v error -show_entries stream=codec_type,r_frame_rate -of csv=p=0 '" + video + "'");
+      shell_output("ffprobe -v error -show_entries stream=codec_type,r_frame_rate -of csv=p=0 '" + options.video + "'");
   EXPECT_NE(streams.find("video,50/1"), std::string::npos) << streams;
   EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
-  EXPECT_FALSE(std::filesystem::exists(video + ".part"));
+  const std::string count = shell_output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                         "stream=nb_read_frames -of csv=p=0 '" + options.video + "'");
+  EXPECT_GE(std::atoi(count.c_str()), 100) << count;
 }
 
-// The window runs on the same core as a headless run: the same outputs,
-// each written when the run ends. SDL's dummy audio driver plays nothing, so
-// the run is silent and says that its sound is not recorded.
-TEST_F(Player, WritesTheSameOutputsAsAHeadlessRun) {
-  const auto folder = std::filesystem::path(out_).parent_path();
-  const std::string shot = folder / "last.png", dump = folder / "memory.bin", mid = folder / "song.mid",
-                    dro = folder / "song.dro", wav = folder / "song.wav";
-  start_player_with({"--screenshot", shot, "--dump-memory", dump, "--midi-capture", mid, "--opl-capture", dro, "--wav", wav});
-  std::this_thread::sleep_for(1500ms);
-  key("Return");
-  const auto code = player_.wait_for(5000ms);
-  ASSERT_TRUE(code);
-  EXPECT_EQ(*code, 0) << read_text_file(err_);
-  EXPECT_NE(read_text_file(err_).find("no sound is played, so none is recorded"), std::string::npos)
-      << read_text_file(err_);
-  EXPECT_FALSE(std::filesystem::exists(wav));
-
-  const std::string png = read_text_file(shot);
-  ASSERT_GT(png.size(), 33u);
-  EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(std::filesystem::file_size(dump), 4 * 38400u + 38880u);
-  // The capture is a MIDI target of its own: the intro found an MPU-401.
-  const std::string smf = read_text_file(mid);
-  EXPECT_EQ(smf.substr(0, 4), "MThd");
-  bool note_on = false;
-  for (size_t i = 22; i + 2 < smf.size(); ++i) note_on |= (static_cast<uint8_t>(smf[i]) & 0xF0) == 0x90 && smf[i + 2] != 0;
-  EXPECT_TRUE(note_on);
-  EXPECT_EQ(read_text_file(dro).substr(0, 8), "DBRAWOPL");
-}
-
-// Ctrl+F5 three times at once: at least two presses fall in one second, and
-// still each gets a file of its own in the current folder.
-TEST_F(Player, ScreenshotsInOneSecondAreFilesOfTheirOwn) {
-  start_player();
-  std::this_thread::sleep_for(1500ms);
-  key("ctrl+F5 ctrl+F5 ctrl+F5");
-  const auto folder = std::filesystem::path(out_).parent_path();
-  auto shots = [&folder] {
+// Ctrl+F5 saves the picture shown under a fresh name; held down it saves
+// one, not one a key repeat, and a burst of presses saves a few a second.
+TEST_F(Player, ScreenshotsGetNamesOfTheirOwnAndAHeldKeyOrABurstSavesAFew) {
+  host::Options options;
+  auto shots = [this] {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
       if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
     return names;
   };
-  for (int i = 0; i < 100 && shots().size() < 3; ++i) std::this_thread::sleep_for(30ms);
-  key("a");
-  const auto code = player_.wait_for(3000ms);
-  ASSERT_TRUE(code);
-  EXPECT_EQ(*code, 0);
-  const std::string err = read_text_file(err_);
-  ASSERT_EQ(shots().size(), 3u) << err;
-  for (const auto& name : shots()) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  testing::internal::CaptureStderr();
+  const int code = play(options, [&](ManualClock& clock, const std::string& window) {
+    frames(clock, 100);
+    key(window, "ctrl+F5");
+    std::this_thread::sleep_for(400ms);
+    key(window, "ctrl+F5");
+    for (int i = 0; i < 100 && shots().size() < 2; ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(shots().size(), 2u);
+    std::this_thread::sleep_for(400ms);
+    shell_output("DISPLAY=" + display_ + " xdotool keydown --window " + window + " ctrl+F5; sleep 1; DISPLAY=" +
+                 display_ + " xdotool keyup --window " + window + " ctrl+F5");
+    EXPECT_TRUE(clock.pumped());
+    EXPECT_EQ(shots().size(), 3u) << "a held key";
+    std::this_thread::sleep_for(400ms);
+    key(window, "--repeat 10 --delay 20 ctrl+F5");
+    EXPECT_TRUE(clock.pumped());
+    frames(clock, 1);
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(code, 0);
+  const auto names = shots();
+  EXPECT_GE(names.size(), 4u) << err;
+  EXPECT_LE(names.size(), 5u) << "ten presses in a fifth of a second: " << err;
+  for (const auto& name : names) {
     EXPECT_EQ(name.rfind("stormharbour-", 0), 0u) << name;
-    EXPECT_EQ(read_text_file((folder / name).string()).substr(1, 3), "PNG") << name;
+    EXPECT_EQ(read_text_file(file(name)).substr(1, 3), "PNG") << name;
     EXPECT_NE(err.find("saved " + name), std::string::npos) << err;
   }
+}
+
+// The whole program, as a person starts it: without an audio device it says
+// so, still runs on the host's clock and a key ends it.
+TEST_F(Player, WithoutAnAudioDeviceItSaysSoAndStillRuns) {
+  const std::string out = file("out"), err = file("err");
+  auto player = ChildProcess::start({STORMHARBOUR_BINARY, "--scale", "1"},
+                                    {"DISPLAY=" + display_, "SDL_AUDIODRIVER=alsa"}, out, err);
+  const std::string window = find_window();
+  ASSERT_FALSE(window.empty()) << read_text_file(err);
+  // Frames come: the sand shows.
+  bool sand = false;
+  for (int i = 0; i < 200 && !sand; ++i) {
+    sand = screen_colours().count(widened(63, 63, 63)) > 0;
+    if (!sand) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(sand);
+  key(window, "space");
+  const auto code = player.wait_for(20s);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0);
+  EXPECT_NE(read_text_file(err).find("audio"), std::string::npos) << read_text_file(err);
+  EXPECT_EQ(read_text_file(out), closing_text());
 }
 
 TEST(PlayerWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {

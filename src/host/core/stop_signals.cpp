@@ -23,7 +23,13 @@ void catch_stop_signals() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a write that waits on a stuck reader returns, so the
   // writer can look at the clock.
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+    sigaddset(&held, signal);
+  }
+  sigprocmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 void ignore_broken_pipes() {

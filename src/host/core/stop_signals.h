@@ -5,6 +5,8 @@
 
 namespace host {
 
+// Installs the handlers, then lets through what the launcher held
+// (launcher/launcher.cpp): a signal that came meanwhile is taken now.
 void catch_stop_signals();
 // A write to a closed pipe (standard output into `| head`, a dead encoder)
 // fails with EPIPE instead of ending the program. Children get the default

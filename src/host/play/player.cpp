@@ -67,25 +67,25 @@ int play(const Options& options, const PlayerHooks& hooks) {
   // The ticks come from the sound when there is a device for it; otherwise
   // from the host's clock, silently.
   AudioOutput audio;
-  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Clock> own_clock;
   AudioClock* audio_clock = nullptr;
-  if (hooks.clock) {
-    clock = hooks.clock(events);
-  } else {
+  Clock* clock = hooks.clock ? &hooks.clock(events) : nullptr;
+  if (!clock) {
     if (options.no_sound) {
       tell("--no-sound: running silently");
     } else if (!audio.open(sound::kDefaultRate, error)) {
       tell("no audio device (" + error + "); running silently");
     } else {
-      auto own = std::make_unique<AudioClock>(events);
-      audio_clock = own.get();
-      clock = std::move(own);
+      auto audio_driven = std::make_unique<AudioClock>(events);
+      audio_clock = audio_driven.get();
+      own_clock = std::move(audio_driven);
     }
-    if (!clock) clock = std::make_unique<WallClock>(events);
+    if (!own_clock) own_clock = std::make_unique<WallClock>(events);
+    clock = own_clock.get();
   }
 
   RunSetup setup = native_run_setup(options);
-  setup.clock = clock.get();
+  setup.clock = clock;
   setup.presenter = &presenter;
   if (hooks.console) setup.console = hooks.console;
   auto run = IntroRun::open(std::move(setup), error);

@@ -13,10 +13,11 @@
 namespace host {
 
 // What a test may give the window instead of its own: a clock of the
-// test's, made from the window's idler (so that its events are still
-// handled while the intro waits), and where the closing text goes.
+// test's (it keeps it), given the window's idler so that the window's
+// events are still handled while the intro waits; and where the closing
+// text goes.
 struct PlayerHooks {
-  std::function<std::unique_ptr<Clock>(Idler& idler)> clock;
+  std::function<Clock&(Idler& idler)> clock;
   std::function<void(const std::string&)> console;
 };
 
