@@ -10,6 +10,7 @@
 #include "data/console_text.h"
 #include "pc/emulated/cp437.h"
 #include "support/child_process.h"
+#include "support/png_image.h"
 #include "support/x11_window.h"
 
 namespace {
@@ -19,14 +20,20 @@ using testing_support::ChildProcess;
 using testing_support::read_text_file;
 using testing_support::shell_output;
 
+uint32_t widened(uint8_t r, uint8_t g, uint8_t b) {
+  auto w = [](uint8_t v) { return static_cast<uint32_t>(v * 4 + v / 16); };
+  return w(r) << 16 | w(g) << 8 | w(b);
+}
+
 class Player : public ::testing::Test {
  protected:
+  explicit Player(std::string screen = "800x600x24") : screen_(std::move(screen)) {}
   void SetUp() override {
     // ctest runs cases side by side: each gets its own display.
     for (int n = 200 + getpid() % 500; n < 1000; n += 7) {
       if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
       display_ = ":" + std::to_string(n);
-      xvfb_ = ChildProcess::start({"Xvfb", display_, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {},
+      xvfb_ = ChildProcess::start({"Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp"}, {},
                                   "/dev/null", "/dev/null");
       for (int i = 0; i < 100 && !ready(); ++i) std::this_thread::sleep_for(50ms);
       if (ready()) break;
@@ -55,11 +62,13 @@ class Player : public ::testing::Test {
     }
     start_player_with(arguments, audio_driver);
   }
-  void start_player_with(const std::vector<std::string>& arguments, const std::string& audio_driver = "dummy") {
+  void start_player_with(const std::vector<std::string>& arguments, const std::string& audio_driver = "dummy",
+                         const std::string& render_driver = "") {
     std::vector<std::string> argv = {STORMHARBOUR_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    player_ = ChildProcess::start(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver}, out_, err_,
-                                  std::filesystem::path(out_).parent_path());
+    std::vector<std::string> environment = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audio_driver};
+    environment.push_back(render_driver.empty() ? "SDL_RENDER_DRIVER" : "SDL_RENDER_DRIVER=" + render_driver);
+    player_ = ChildProcess::start(argv, environment, out_, err_, std::filesystem::path(out_).parent_path());
     window_ = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name StormHarbour | head -1");
     ASSERT_FALSE(window_.empty()) << read_text_file(err_);
     window_.pop_back();
@@ -80,14 +89,59 @@ class Player : public ::testing::Test {
   }
   std::string closing_text() { return emulated::cp437_to_utf8(std::string(ClosingText, kClosingTextSize - 1)); }
 
+  // Saves the picture with Ctrl+F5 and takes the window's pixels at once.
+  // Of the saved picture's drawn pixels (neither black nor the moving sand's
+  // white), the share the window does not show in their colour at `scale`;
+  // the sand and the typewriter move on meanwhile, by a few pixels.
+  double unshown_share(int scale) {
+    const auto folder = std::filesystem::path(out_).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".png") std::filesystem::remove(entry.path());
+    key("ctrl+F5");
+    const std::string ppm =
+        shell_output("DISPLAY=" + display_ + " import -window " + window_ + " -depth 8 ppm:- 2>/dev/null");
+    std::string shot;
+    for (int i = 0; i < 100 && shot.empty(); ++i) {
+      std::this_thread::sleep_for(30ms);
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".png") shot = entry.path();
+    }
+    if (shot.empty()) return 1;
+    std::this_thread::sleep_for(100ms);  // written whole
+    const auto picture = testing_support::read_indexed_png(shot);
+    unsigned width = 0, height = 0, most = 0;
+    int header = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %u %u %u%n", &width, &height, &most, &header) != 3 || most != 255 ||
+        width != 640u * scale || height != 480u * scale || ppm.size() != header + 1 + 3ul * width * height) {
+      ADD_FAILURE() << "the window is not a " << 640 * scale << "x" << 480 * scale << " image: " << ppm.substr(0, 20);
+      return 1;
+    }
+    const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.data()) + header + 1;
+    const uint32_t sand = widened(63, 63, 63);
+    long drawn = 0, unshown = 0;
+    for (unsigned y = 0; y < 480; ++y)
+      for (unsigned x = 0; x < 640; ++x) {
+        const auto& colour = picture.palette.at(picture.pixels[y * 640 + x]);
+        const uint32_t wanted = uint32_t{colour[0]} << 16 | uint32_t{colour[1]} << 8 | colour[2];
+        if (wanted == 0 || wanted == sand) continue;
+        ++drawn;
+        bool shown = true;
+        for (unsigned j = 0; j < static_cast<unsigned>(scale); ++j)
+          for (unsigned i = 0; i < static_cast<unsigned>(scale); ++i) {
+            const uint8_t* at = rgb + 3 * ((y * scale + j) * width + x * scale + i);
+            const uint32_t seen = uint32_t{at[0]} << 16 | uint32_t{at[1]} << 8 | at[2];
+            shown &= seen == wanted || seen == sand;
+          }
+        if (!shown) ++unshown;
+      }
+    EXPECT_GT(drawn, 10000) << "the picture has hardly anything drawn";
+    return drawn ? static_cast<double>(unshown) / static_cast<double>(drawn) : 1;
+  }
+
+  std::string screen_;
   std::string display_, window_, out_, err_;
   ChildProcess xvfb_, player_;
 };
-
-uint32_t widened(uint8_t r, uint8_t g, uint8_t b) {
-  auto w = [](uint8_t v) { return static_cast<uint32_t>(v * 4 + v / 16); };
-  return w(r) << 16 | w(g) << 8 | w(b);
-}
 
 TEST_F(Player, ShowsTheIntroAndALetterEndsItAtOnce) {
   start_player();
@@ -216,6 +270,48 @@ TEST_F(Player, ScreenshotsInOneSecondAreFilesOfTheirOwn) {
     EXPECT_EQ(name.rfind("stormharbour-", 0), 0u) << name;
     EXPECT_EQ(read_text_file((folder / name).string()).substr(1, 3), "PNG") << name;
     EXPECT_NE(err.find("saved " + name), std::string::npos) << err;
+  }
+}
+
+// Another window over it and gone: the X server keeps no copy of what was
+// covered, and the window sends all of its picture again, not only what
+// changed.
+TEST_F(Player, AfterAnotherWindowCoveredItThePictureIsWholeAgain) {
+  start_player();
+  std::this_thread::sleep_for(1500ms);
+  auto cover = ChildProcess::start({"xlogo", "-geometry", "800x600+0+0"}, {"DISPLAY=" + display_}, "/dev/null", "/dev/null");
+  const std::string covering = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name xlogo");
+  std::this_thread::sleep_for(300ms);
+  cover.kill_now();
+  ASSERT_FALSE(covering.empty()) << "no covering window (is x11-apps installed?)";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_LT(unshown_share(1), 0.02);
+}
+
+class PlayerOnALargeScreen : public Player {
+ protected:
+  PlayerOnALargeScreen() : Player("1400x1050x24") {}
+};
+
+// Where the only OpenGL is a software one (as here) or when asked, the
+// processor draws the window's pixels, with no OpenGL at all when asked;
+// asked for OpenGL, it draws through it. Each shows the picture that Ctrl+F5
+// saves, enlarged by the window's scale.
+TEST_F(PlayerOnALargeScreen, EachWayOfDrawingShowsTheSavedPictureAtItsScale) {
+  const std::pair<std::string, int> runs[] = {{"", 1}, {"", 2}, {"software", 2}, {"opengl", 2}};
+  for (const auto& [renderer, scale] : runs) {
+    SCOPED_TRACE((renderer.empty() ? "the player's choice" : renderer) + " at scale " + std::to_string(scale));
+    start_player_with({"--scale", std::to_string(scale)}, "dummy", renderer);
+    std::this_thread::sleep_for(2000ms);
+    EXPECT_LT(unshown_share(scale), 0.02);
+    if (renderer == "software") {
+      const std::string maps = read_text_file("/proc/" + std::to_string(player_.pid) + "/maps");
+      EXPECT_EQ(maps.find("libGLX"), std::string::npos) << "OpenGL was loaded";
+    }
+    key("a");
+    const auto code = player_.wait_for(3000ms);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0) << read_text_file(err_);
   }
 }
 
