@@ -30,14 +30,20 @@ using testing_support::ManualClock;
 using testing_support::read_text_file;
 using testing_support::shell_output;
 
+uint32_t widened(uint8_t r, uint8_t g, uint8_t b) {
+  auto w = [](uint8_t v) { return static_cast<uint32_t>(v * 4 + v / 16); };
+  return w(r) << 16 | w(g) << 8 | w(b);
+}
+
 class Player : public ::testing::Test {
  protected:
+  explicit Player(std::string screen = "800x600x24") : screen_(std::move(screen)) {}
   void SetUp() override {
     // ctest runs cases side by side: each gets its own display.
     for (int n = 200 + getpid() % 500; n < 1000; n += 7) {
       if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
       display_ = ":" + std::to_string(n);
-      xvfb_ = ChildProcess::start({"Xvfb", display_, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {},
+      xvfb_ = ChildProcess::start({"Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp"}, {},
                                   "/dev/null", "/dev/null");
       for (int i = 0; i < 100 && !ready(); ++i) std::this_thread::sleep_for(50ms);
       if (ready()) break;
@@ -116,19 +122,57 @@ class Player : public ::testing::Test {
                      static_cast<uint8_t>(ppm[pos + 2]));
     return colours;
   }
+  // Saves the picture shown with Ctrl+F5 (the clock stands still) and takes
+  // the window's pixels. Of the saved picture's drawn pixels (not black),
+  // the share the window does not show in their colour at `scale`.
+  double unshown_share(ManualClock& clock, const std::string& window, int scale) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      if (entry.path().extension() == ".png") std::filesystem::remove(entry.path());
+    key(window, "ctrl+F5");
+    EXPECT_TRUE(clock.pumped());
+    std::string shot;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      if (entry.path().extension() == ".png") shot = entry.path();
+    if (shot.empty()) return 1;
+    const std::string ppm =
+        shell_output("DISPLAY=" + display_ + " import -window " + window + " -depth 8 ppm:- 2>/dev/null");
+    const auto picture = testing_support::read_indexed_png(shot);
+    unsigned width = 0, height = 0, most = 0;
+    int header = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %u %u %u%n", &width, &height, &most, &header) != 3 || most != 255 ||
+        width != 640u * scale || height != 480u * scale || ppm.size() != header + 1 + 3ul * width * height) {
+      ADD_FAILURE() << "the window is not a " << 640 * scale << "x" << 480 * scale << " image: " << ppm.substr(0, 20);
+      return 1;
+    }
+    const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.data()) + header + 1;
+    long drawn = 0, unshown = 0;
+    for (unsigned y = 0; y < 480; ++y)
+      for (unsigned x = 0; x < 640; ++x) {
+        const auto& colour = picture.palette.at(picture.pixels[y * 640 + x]);
+        const uint32_t wanted = uint32_t{colour[0]} << 16 | uint32_t{colour[1]} << 8 | colour[2];
+        if (wanted == 0) continue;
+        ++drawn;
+        bool shown = true;
+        for (unsigned j = 0; j < static_cast<unsigned>(scale); ++j)
+          for (unsigned i = 0; i < static_cast<unsigned>(scale); ++i) {
+            const uint8_t* at = rgb + 3 * ((y * scale + j) * width + x * scale + i);
+            shown &= (uint32_t{at[0]} << 16 | uint32_t{at[1]} << 8 | at[2]) == wanted;
+          }
+        if (!shown) ++unshown;
+      }
+    EXPECT_GT(drawn, 10000) << "the picture has hardly anything drawn";
+    return drawn ? static_cast<double>(unshown) / static_cast<double>(drawn) : 1;
+  }
+
   static std::string closing_text() { return emulated::cp437_to_utf8(std::string(ClosingText, kClosingTextSize - 1)); }
   std::string file(const std::string& name) const { return (folder_ / name).string(); }
 
+  std::string screen_;
   std::string display_;
   std::filesystem::path folder_;
   std::string console_;
   ChildProcess xvfb_;
 };
-
-uint32_t widened(uint8_t r, uint8_t g, uint8_t b) {
-  auto w = [](uint8_t v) { return static_cast<uint32_t>(v * 4 + v / 16); };
-  return w(r) << 16 | w(g) << 8 | w(b);
-}
 
 TEST_F(Player, ShowsTheIntroAndALetterEndsItAfterItsFrame) {
   host::Options options;
@@ -249,6 +293,65 @@ TEST_F(Player, ScreenshotsGetNamesOfTheirOwnAndAHeldKeyOrABurstSavesAFew) {
     EXPECT_EQ(read_text_file(file(name)).substr(1, 3), "PNG") << name;
     EXPECT_NE(err.find("saved " + name), std::string::npos) << err;
   }
+}
+
+// Another window over it and gone: the X server keeps no copy of what was
+// covered, and the window sends all of its picture again, not only what
+// changed.
+TEST_F(Player, AfterAnotherWindowCoveredItThePictureIsWholeAgain) {
+  host::Options options;
+  options.scale = 1;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  const int code = play(options, [&](ManualClock& clock, const std::string& window) {
+    frames(clock, 150);
+    auto cover =
+        ChildProcess::start({"xlogo", "-geometry", "800x600+0+0"}, {"DISPLAY=" + display_}, "/dev/null", "/dev/null");
+    const std::string covering = shell_output("DISPLAY=" + display_ + " timeout 10 xdotool search --sync --name xlogo");
+    EXPECT_TRUE(clock.pumped());
+    cover.kill_now();
+    ASSERT_FALSE(covering.empty()) << "no covering window (is x11-apps installed?)";
+    std::this_thread::sleep_for(300ms);  // the X server takes the window away
+    EXPECT_TRUE(clock.pumped());
+    EXPECT_EQ(unshown_share(clock, window, 1), 0.0);
+  });
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(code, 0);
+}
+
+class PlayerOnALargeScreen : public Player {
+ protected:
+  PlayerOnALargeScreen() : Player("1400x1050x24") {}
+};
+
+// Where the only OpenGL is a software one (as here) or when asked, the
+// processor draws the window's pixels, with no OpenGL at all when asked;
+// asked for OpenGL, it draws through it. Each shows the picture that Ctrl+F5
+// saves, enlarged by the window's scale, pixel for pixel.
+TEST_F(PlayerOnALargeScreen, EachWayOfDrawingShowsTheSavedPictureAtItsScale) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  // Asked for no OpenGL first, while none has been loaded in this process.
+  const std::pair<std::string, int> runs[] = {{"software", 2}, {"", 1}, {"", 2}, {"opengl", 2}};
+  for (const auto& [renderer, scale] : runs) {
+    SCOPED_TRACE((renderer.empty() ? "the player's choice" : renderer) + " at scale " + std::to_string(scale));
+    if (renderer.empty())
+      unsetenv("SDL_RENDER_DRIVER");
+    else
+      setenv("SDL_RENDER_DRIVER", renderer.c_str(), 1);
+    host::Options options;
+    options.scale = scale;
+    const int code = play(options, [&, scale = scale, renderer = renderer](ManualClock& clock, const std::string& window) {
+      frames(clock, 150);
+      EXPECT_EQ(unshown_share(clock, window, scale), 0.0);
+      if (renderer == "software") {
+        EXPECT_EQ(read_text_file("/proc/self/maps").find("libGLX"), std::string::npos) << "OpenGL was loaded";
+      }
+    });
+    EXPECT_EQ(code, 0);
+  }
+  unsetenv("SDL_RENDER_DRIVER");
+  std::filesystem::current_path(previous);
 }
 
 // The whole program, as a person starts it: without an audio device it says

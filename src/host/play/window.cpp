@@ -1,7 +1,9 @@
 #include "host/play/window.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+
+#include "host/play/renderer_choice.h"
 
 namespace host {
 
@@ -23,6 +25,10 @@ Window::Window(int scale, bool fullscreen, std::string& error) {
     SDL_Rect usable{};
     scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fitting_scale(usable.w, usable.h) : 1;
   }
+  const bool accelerated = use_accelerated_renderer();
+  // Otherwise SDL puts the window's own pixels in an OpenGL texture: the
+  // software OpenGL once more.
+  if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("StormHarbour BBS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -31,26 +37,52 @@ Window::Window(int scale, bool fullscreen, std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return;
-  }
-  SDL_RenderSetLogicalSize(renderer_, emulated::kScreenWidth, emulated::kScreenHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               emulated::kScreenWidth, emulated::kScreenHeight);
-  if (!texture_) error = std::string("cannot make the picture's texture: ") + SDL_GetError();
+  window_id_ = SDL_GetWindowID(window_);
+  SDL_AddEventWatch(watch_events, this);
+  // Some video drivers (Wayland's) give a window no pixels of its own.
+  if (!accelerated && open_surface()) return;
+  open_renderer(error);
 }
 
 Window::~Window() {
+  if (window_) SDL_DelEventWatch(watch_events, this);
+  if (shadow_) SDL_FreeSurface(shadow_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
+bool Window::open_renderer(std::string& error) {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(renderer_, emulated::kScreenWidth, emulated::kScreenHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               emulated::kScreenWidth, emulated::kScreenHeight);
+  if (!texture_) {
+    error = std::string("cannot make the picture's texture: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool Window::open_surface() {
+  on_surface_ = SDL_GetWindowSurface(window_) != nullptr;
+  return on_surface_;
+}
+
 void Window::show(const emulated::Picture& picture) {
+  if (on_surface_)
+    show_on_surface(picture);
+  else
+    show_through_renderer(picture);
+}
+
+void Window::show_through_renderer(const emulated::Picture& picture) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
@@ -68,6 +100,56 @@ void Window::show(const emulated::Picture& picture) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+void Window::show_on_surface(const emulated::Picture& picture) {
+  // A new surface after each change of size.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  if (lost_.exchange(false)) painter_.repaint_all();
+  SDL_Surface* target = surface;
+  if (surface->format->BytesPerPixel != 4) {
+    if (!shadow_ || shadow_->w != surface->w || shadow_->h != surface->h) {
+      if (shadow_) SDL_FreeSurface(shadow_);
+      shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      if (!shadow_) return;
+      painter_.repaint_all();
+    }
+    target = shadow_;
+  }
+  std::array<uint32_t, 16> colours{};
+  for (int v = 0; v < 16; ++v)
+    colours[v] = SDL_MapRGB(target->format, picture.palette[v][0], picture.palette[v][1], picture.palette[v][2]);
+  const uint32_t black = SDL_MapRGB(target->format, 0, 0, 0);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const auto& changed =
+      painter_.paint(picture, colours, black, {static_cast<uint32_t*>(target->pixels), target->pitch, target->w, target->h});
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (changed.empty()) return;
+  if (target == shadow_) {
+    for (SDL_Rect area : changed) {
+      SDL_Rect to = area;
+      SDL_BlitSurface(shadow_, &area, surface, &to);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+}
+
+int Window::watch_events(void* self, SDL_Event* event) {
+  auto& window = *static_cast<Window*>(self);
+  if (event->type != SDL_WINDOWEVENT || event->window.windowID != window.window_id_) return 0;
+  switch (event->window.event) {
+    // The X server keeps no copy of an uncovered window: all is sent again.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      window.lost_ = true;
+      break;
+    default:
+      break;
+  }
+  return 0;
 }
 
 void Window::toggle_fullscreen() {

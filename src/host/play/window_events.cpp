@@ -41,6 +41,10 @@ void WindowEvents::idle_until(Deadline deadline) {
 void WindowEvents::handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     if (run_) run_->press_any_key();
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    // What was covered is not kept: the picture goes again at once, not
+    // only with the next frame.
+    if (const emulated::Picture* shown = presenter_.shown()) window_.show(*shown);
   } else if (event.type == SDL_KEYDOWN) {
     key_down(event.key);
   }
