@@ -12,9 +12,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j "$jobs"
 # The web page, for its tests in headless Chromium (WebPage*).
 tools/web/build-site.sh
-# The window tests measure real time: they run one at a time, after the rest.
-ctest --test-dir build --output-on-failure -j "$jobs" -E '^Player'
-ctest --test-dir build --output-on-failure -R '^Player'
+ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build and test with sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTORMHARBOUR_SANITIZE=ON \
@@ -25,7 +23,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Player|WebPage'
 # The window's GL driver leaks and is unloaded before the leak check can name
 # it; the window tests still run under AddressSanitizer, without leak checks.
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -R '^Player'
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R '^Player'
 
 echo "== the intro's sources for a 16-bit real-mode PC"
 tools/dos_compile_check.sh build

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 
+#include "intro_facts.h"
 #include "frame/frame_clock.h"
 #include "host/capture/dro_writer.h"
 #include "pc/emulated/timer.h"
@@ -22,7 +23,7 @@ namespace {
 
 using testing_support::read_file;
 
-constexpr uint64_t kPeriod = 9795;
+constexpr uint64_t kPeriod = intro_facts::kSongPeriodTicks;
 constexpr uint64_t kTick = kFrameClockDivisor;
 constexpr long kSeconds = 400;
 

@@ -27,16 +27,16 @@ int main(int argc, char** argv) {
       "// Generated at build time by src/data/facts/write_intro_facts.cpp from the\n"
       "// intro's headers and the song's rules: what the host knows of the intro.\n"
       "#pragma once\n\n"
-      "#include <array>\n#include <cstddef>\n#include <cstdint>\n\n"
+      "#include <stddef.h>\n#include <stdint.h>\n\n"
       "namespace intro_facts {\n\n";
   text += "// Every track of the built-in song lasts this many ticks.\n";
   text += "inline constexpr uint32_t kSongPeriodTicks = " + std::to_string(rules.length) + ";\n";
   text += "// The MIDI channels the song's lead plays on.\n";
-  text += "inline constexpr std::array<int, 2> kLeadMidiChannels = {" + std::to_string(lead->voices[0].channel) + ", " +
+  text += "inline constexpr int kLeadMidiChannels[2] = {" + std::to_string(lead->voices[0].channel) + ", " +
           std::to_string(lead->voices[1].channel) + "};\n";
   text += "// A video plane's displayed rows, and the collision map with its floor.\n";
-  text += "inline constexpr size_t kPlaneBytes = " + std::to_string(kScreenBytes) + ";\n";
-  text += "inline constexpr size_t kCollisionMapBytes = " + std::to_string(kCollisionMapRows * kBytesPerRow) + ";\n";
+  text += "inline constexpr uint16_t kPlaneBytes = " + std::to_string(kScreenBytes) + ";\n";
+  text += "inline constexpr uint16_t kCollisionMapBytes = " + std::to_string(kCollisionMapRows * kBytesPerRow) + ";\n";
   text += "\n}  // namespace intro_facts\n";
   try {
     pack::write_file_atomically(argv[1], text);

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "intro_facts.h"
 #include "pc/emulated/machine.h"
 
 namespace host {
 
-constexpr size_t kDumpPlaneBytes = 38400;
-constexpr size_t kDumpCollisionMapBytes = 38880;
+constexpr size_t kDumpPlaneBytes = intro_facts::kPlaneBytes;
+constexpr size_t kDumpCollisionMapBytes = intro_facts::kCollisionMapBytes;
 constexpr size_t kMemoryDumpBytes = 4 * kDumpPlaneBytes + kDumpCollisionMapBytes;
 
 std::vector<uint8_t> memory_dump(const emulated::Machine& machine);

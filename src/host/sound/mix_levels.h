@@ -21,7 +21,8 @@ inline constexpr std::array<double, 12> kFmPitchCents = {-9.45, -11.34, -9.47, -
 // MIDI synthesizer it gets this channel volume (controller 7; 100 is the
 // default, the gain goes with the square of the value): the marimba stands
 // out over the accompaniment as the FM chip's instruments do not let it.
-inline constexpr std::array<int, 2> kLeadMidiChannels = intro_facts::kLeadMidiChannels;
+inline constexpr std::array<int, 2> kLeadMidiChannels = {intro_facts::kLeadMidiChannels[0],
+                                                          intro_facts::kLeadMidiChannels[1]};
 inline constexpr int kLeadMidiVolume = 114;
 
 // Each part's gain in the mix, on full-scale samples: the FM core's 16-bit

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "intro_facts.h"
 #include "pc/dos/dos_file.h"
 #include "pc/dos/far_memory.h"
 #include "pc/ports.h"
@@ -24,8 +25,8 @@ void press_key() {
 
 #if defined(PC_DOS_DUMP_FRAME)
 
-constexpr uint16_t kPlaneBytes = 38400;
-constexpr uint16_t kCollisionMapBytes = 38880;
+constexpr uint16_t kPlaneBytes = intro_facts::kPlaneBytes;
+constexpr uint16_t kCollisionMapBytes = intro_facts::kCollisionMapBytes;
 constexpr uint16_t kGraphicsIndex = 0x3CE;
 constexpr uint16_t kGraphicsData = 0x3CF;
 constexpr uint8_t kReadMapSelect = 4;
