@@ -2,7 +2,10 @@
 # makes of it: the program in bin/ and its manual page in share/man/man1.
 include(GNUInstallDirs)
 
+# The command, and the program it starts from ../lib/stormharbour
+# (src/host/launcher/launcher.cpp).
 install(TARGETS stormharbour RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS stormharbour_run RUNTIME DESTINATION lib/stormharbour)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/stormharbour.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME stormharbour)

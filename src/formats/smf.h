@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace smf {
@@ -65,6 +66,9 @@ class Track {
 
   uint64_t last_tick() const { return last_tick_; }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
+  // The bytes so far, handed over for a file written as it goes; the track
+  // goes on from its last tick.
+  std::vector<uint8_t> take_bytes() { return std::exchange(bytes_, {}); }
 
  private:
   void delta_to(uint64_t tick) {

@@ -144,10 +144,20 @@ TEST(HeadlessCli, UnwritableScreenshotIsAClearErrorAndLeavesNoFile) {
   std::filesystem::remove_all(dir);
 }
 
+// Whether the program has started: it holds the stop signals or handles
+// them. (Before its first instruction the kernel takes a signal's default
+// action, as for any program.)
+bool started(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const uint64_t term = uint64_t{1} << (SIGTERM - 1);
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigCgt:", 0) == 0)
+      if (std::stoull(line.substr(7), nullptr, 16) & term) return true;
+  return false;
+}
+
 // A stop signal at any moment after the program has started ends the run
-// the intro's own way: the closing text and exit code 0. (A signal before
-// the program's first instruction takes the kernel's default action, as for
-// any program.)
+// the intro's own way: the closing text and exit code 0.
 TEST(HeadlessCli, StopSignalsCountAsAKeyFromTheStart) {
   struct Case {
     int signal;
@@ -155,17 +165,17 @@ TEST(HeadlessCli, StopSignalsCountAsAKeyFromTheStart) {
     int times;
   };
   const auto out = std::filesystem::temp_directory_path() / ("stormharbour_cli_signal_" + std::to_string(getpid()));
-  for (const Case c : {Case{SIGTERM, 1, 10}, Case{SIGTERM, 5, 10}, Case{SIGTERM, 20, 10}, Case{SIGINT, 1, 3},
-                       Case{SIGHUP, 1, 3}}) {
+  for (const Case c : {Case{SIGTERM, 0, 10}, Case{SIGTERM, 1, 10}, Case{SIGTERM, 5, 10}, Case{SIGTERM, 20, 10},
+                       Case{SIGINT, 0, 3}, Case{SIGHUP, 0, 3}}) {
     for (int i = 0; i < c.times; ++i) {
       posix_spawn_file_actions_t files;
       posix_spawn_file_actions_init(&files);
       posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const char* argv[] = {STORMHARBOUR_BINARY, "--headless", "--frames", "100000000", nullptr};
       pid_t child = -1;
-      // posix_spawn returns once the program runs.
       ASSERT_EQ(posix_spawn(&child, STORMHARBOUR_BINARY, &files, nullptr, const_cast<char**>(argv), environ), 0);
       posix_spawn_file_actions_destroy(&files);
+      while (!started(child)) std::this_thread::yield();
       std::this_thread::sleep_for(std::chrono::milliseconds(c.after_ms));
       kill(child, c.signal);
       int status = 0;

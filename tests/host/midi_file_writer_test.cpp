@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,9 @@ Smf parse(const Bytes& bytes) { return testing_support::parse_smf(bytes); }
 // What an MPU-401 gets from a start-up and a few ticks, with the bytes of
 // tick k arriving a little after the tick's own time, as a handler sends them.
 Bytes sample_capture(uint64_t end_time) {
-  host::capture::MidiFileWriter writer(kTick);
+  std::vector<host::capture::ReceivedByte> received;
   auto at = [&](uint64_t tick, std::initializer_list<uint8_t> bytes) {
-    for (uint8_t byte : bytes) writer.receive(tick * kTick + 40, byte);
+    for (uint8_t byte : bytes) received.push_back({tick * kTick + 40, byte});
   };
   at(0, {0xFF});                                  // System Reset of the interface's start-up
   at(0, {0xC0, 0x0C, 0xC1, 0x75});                // Program Changes
@@ -36,7 +37,7 @@ Bytes sample_capture(uint64_t end_time) {
   at(5, {0x91, 0x28, 0xF8, 0x7F, 0x2B, 0x7F});   // running status, a clock byte inside
   at(9795, {0x90, 0x3E, 0x00});                   // velocity 0: a Note Off
   at(9800, {0xFF});                               // the exit's System Reset
-  return writer.contents(end_time);
+  return host::capture::midi_file(kTick, received, end_time);
 }
 
 TEST(MidiFileWriter, HeaderTempoAndEventsInTimerTicks) {
@@ -65,7 +66,8 @@ TEST(MidiFileWriter, HeaderTempoAndEventsInTimerTicks) {
       {9810, {0xFF, 0x2F}},
   };
   EXPECT_EQ(smf.events, expected);
-  EXPECT_EQ(host::capture::MidiFileWriter(kTick).tempo(), 999973u);
+  host::capture::MemorySink sink;
+  EXPECT_EQ(host::capture::MidiFileWriter(sink, kTick).tempo(), 999973u);
 }
 
 TEST(MidiFileWriter, TheTrackEndsNoEarlierThanItsLastEvent) {
@@ -75,9 +77,9 @@ TEST(MidiFileWriter, TheTrackEndsNoEarlierThanItsLastEvent) {
 }
 
 TEST(MidiFileWriter, SystemExclusiveIsKeptWhole) {
-  host::capture::MidiFileWriter writer(kTick);
-  for (const uint8_t byte : std::vector<uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}) writer.receive(2 * kTick, byte);
-  const Smf smf = parse(writer.contents(2 * kTick));
+  std::vector<host::capture::ReceivedByte> received;
+  for (const uint8_t byte : std::vector<uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}) received.push_back({2 * kTick, byte});
+  const Smf smf = parse(host::capture::midi_file(kTick, received, 2 * kTick));
   ASSERT_EQ(smf.events.size(), 4u);
   EXPECT_EQ(smf.events[2], (Event{2, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}));
 }
@@ -95,10 +97,11 @@ int count_events(void* data, fluid_midi_event_t* event) {
 TEST(MidiFileWriter, FluidSynthPlaysTheFile) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("capture_" + std::to_string(getpid()) + ".mid")).string();
-  host::capture::MidiFileWriter writer(kTick);
+  std::vector<host::capture::ReceivedByte> received;
   const uint8_t stream[] = {0xFF, 0xC0, 0x0C, 0x90, 0x3C, 0x7F, 0x80, 0x3C, 0x7F, 0x90, 0x40, 0x7F, 0xFF};
-  for (size_t i = 0; i < sizeof stream; ++i) writer.receive((i < 3 ? 0 : i < 6 ? 2 : i < 12 ? 4 : 6) * kTick, stream[i]);
-  ASSERT_EQ(writer.save(path, 8 * kTick), "");
+  for (size_t i = 0; i < sizeof stream; ++i) received.push_back({(i < 3 ? 0 : i < 6 ? 2 : i < 12 ? 4 : 6) * kTick, stream[i]});
+  const auto file = host::capture::midi_file(kTick, received, 8 * kTick);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
   fluid_settings_t* settings = new_fluid_settings();

@@ -20,6 +20,7 @@
 #include "support/child_process.h"
 #include "support/manual_clock.h"
 #include "support/png_image.h"
+#include "support/sound_files.h"
 #include "support/x11_window.h"
 
 namespace {
@@ -39,19 +40,18 @@ class Player : public ::testing::Test {
  protected:
   explicit Player(std::string screen = "800x600x24") : screen_(std::move(screen)) {}
   void SetUp() override {
-    // ctest runs cases side by side: each gets its own display.
-    for (int n = 200 + getpid() % 500; n < 1000; n += 7) {
-      if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      display_ = ":" + std::to_string(n);
-      xvfb_ = ChildProcess::start({"Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp"}, {},
-                                  "/dev/null", "/dev/null");
-      for (int i = 0; i < 100 && !ready(); ++i) std::this_thread::sleep_for(50ms);
-      if (ready()) break;
-      xvfb_.kill_now();
-    }
-    ASSERT_TRUE(ready()) << "no virtual display (is Xvfb installed?)";
     folder_ = std::filesystem::temp_directory_path() / ("stormharbour_player_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
+    // ctest runs cases side by side: each gets a display of its own, which
+    // Xvfb picks itself and names when it is ready.
+    const std::string number = file("display");
+    xvfb_ = ChildProcess::start({"sh", "-c", "exec Xvfb -displayfd 3 -screen 0 " + screen_ + " -nolisten tcp 3>'" + number + "'"},
+                                {}, "/dev/null", "/dev/null");
+    for (int i = 0; i < 400 && read_text_file(number).find('\n') == std::string::npos && xvfb_.running(); ++i)
+      std::this_thread::sleep_for(25ms);
+    const std::string text = read_text_file(number);
+    if (!text.empty()) display_ = ":" + text.substr(0, text.find('\n'));
+    ASSERT_TRUE(ready()) << "no virtual display (is Xvfb installed?)";
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
@@ -231,11 +231,16 @@ TEST_F(Player, WritesTheSameOutputsAsAHeadlessRun) {
                                file("headless.mid") + " --opl-capture " + file("headless.dro") + " --wav " +
                                file("headless.wav") + " > /dev/null";
   ASSERT_EQ(std::system(headless.c_str()), 0);
-  for (const char* kind : {"png", "bin", "mid", "dro", "wav"}) {
+  for (const char* kind : {"png", "bin", "mid", "dro"}) {
     const std::string window_file = read_text_file(file(std::string("window.") + kind));
     EXPECT_GT(window_file.size(), 40u) << kind;
     EXPECT_TRUE(window_file == read_text_file(file(std::string("headless.") + kind))) << kind << " differs";
   }
+  // The window's WAV, of a length not known at its start, has room to grow
+  // past 4 GiB (an RF64 form); its sound is the headless run's.
+  const auto window_sound = testing_support::parse_wav(testing_support::read_file(file("window.wav")));
+  EXPECT_GT(window_sound.samples.size(), 44100u);
+  EXPECT_TRUE(window_sound.samples == testing_support::parse_wav(testing_support::read_file(file("headless.wav"))).samples);
 }
 
 TEST_F(Player, RecordsAVideoWhilePlaying) {

@@ -29,6 +29,7 @@
 
 #include "data/console_text.h"
 #include "pc/emulated/cp437.h"
+#include "support/sound_files.h"
 
 namespace {
 
@@ -186,25 +187,21 @@ std::function<void(pid_t)> signal_after(int signal, std::chrono::milliseconds af
   };
 }
 
-uint32_t le32(const std::string& bytes, size_t at) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return value;
-}
-
-// A 16-bit stereo WAV whose header counts no more than the file holds;
-// `complete`: exactly what it holds.
-::testing::AssertionResult valid_wav(const std::string& bytes, bool complete) {
-  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
-      bytes.compare(36, 4, "data") != 0)
-    return ::testing::AssertionFailure() << "not a WAV file (" << bytes.size() << " bytes)";
-  const uint32_t data = le32(bytes, 40);
-  if (le32(bytes, 4) != data + 36) return ::testing::AssertionFailure() << "RIFF size does not match the data size";
-  if (data % 4 != 0) return ::testing::AssertionFailure() << "a partial sample frame";
-  if (data > bytes.size() - 44)
-    return ::testing::AssertionFailure() << "the header claims " << data << " bytes, the file holds " << bytes.size() - 44;
-  if (complete && data != bytes.size() - 44)
-    return ::testing::AssertionFailure() << "the header counts " << data << " of " << bytes.size() - 44 << " bytes";
+// A 16-bit stereo WAV (plain, or RF64 for a run as long as --frames
+// 100000000) whose header counts no more than the file holds; `complete`:
+// exactly what it holds. `seconds`: at least that much sound counted.
+::testing::AssertionResult valid_wav(const std::string& bytes, bool complete, double seconds = 0) {
+  testing_support::Wav wav;
+  try {
+    wav = testing_support::parse_wav(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  } catch (const std::exception& error) {
+    return ::testing::AssertionFailure() << "not a valid WAV file (" << bytes.size() << " bytes): " << error.what();
+  }
+  const size_t header = bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(12, 4, "fmt ") == 0 ? 44 : 80;
+  const size_t counted = wav.samples.size() * 2;
+  if (complete && counted != bytes.size() - header)
+    return ::testing::AssertionFailure() << "the header counts " << counted << " of " << bytes.size() - header << " bytes";
+  if (static_cast<double>(counted) < seconds * 44100 * 4) return ::testing::AssertionFailure() << "only " << counted << " bytes counted";
   return ::testing::AssertionSuccess();
 }
 
@@ -511,8 +508,7 @@ const Case kCases[] = {
          if (name != "w.wav") {
            SCOPED_TRACE(name);
            const std::string bytes = slurp(folder / name);
-           EXPECT_TRUE(valid_wav(bytes, false));
-           EXPECT_GE(le32(bytes, 40), 176400u) << "a second of sound is counted";
+           EXPECT_TRUE(valid_wav(bytes, false, 1.0)) << "a second of sound is counted";
          }
      }},
     {"StatsInAHeadlessRun", false,

@@ -21,21 +21,21 @@ TEST(VgmWriter, WaitsOfEveryLengthAddUpToTheWritesSamples) {
   // Gaps around each wait command's limits: short waits of 1 to 16, the 735
   // and 882 samples of a 60 Hz and a 50 Hz frame, and word waits beyond 65535.
   const std::vector<uint64_t> gaps{1, 2, 15, 16, 17, 734, 735, 736, 881, 882, 883, 65535, 65536, 200000};
-  VgmWriter writer;
+  std::vector<host::capture::VgmWrite> writer;
   std::vector<VgmWrite> expected;
   uint64_t sample = 0;
-  writer.write(0, 0x01, 0x20);
+  writer.push_back({0, 0x01, 0x20});
   expected.push_back({0, 0x01, 0x20});
   for (size_t i = 0; i < gaps.size(); ++i) {
     sample += gaps[i];
     const auto reg = static_cast<uint8_t>(0xA0 + i);
-    writer.write(at(sample), reg, static_cast<uint8_t>(i));
+    writer.push_back({at(sample), reg, static_cast<uint8_t>(i)});
     // The last time of a sample still falls into it.
-    writer.write(at(sample + 1) - 1, 0xFF, static_cast<uint8_t>(i));
+    writer.push_back({at(sample + 1) - 1, 0xFF, static_cast<uint8_t>(i)});
     expected.push_back({sample, reg, static_cast<uint8_t>(i)});
     expected.push_back({sample, 0xFF, static_cast<uint8_t>(i)});
   }
-  const auto vgm = parse_vgm(writer.contents(at(sample + 10), std::nullopt, {}));
+  const auto vgm = parse_vgm(host::capture::vgm_file(writer, at(sample + 10), std::nullopt, {}));
   EXPECT_EQ(vgm.writes, expected);
   EXPECT_EQ(vgm.wait_total, sample + 10);
   EXPECT_FALSE(vgm.loops);
@@ -55,9 +55,9 @@ class VgmWriterLoop : public testing::TestWithParam<LoopCase> {};
 // Writes at samples 0, 100, 100, 300 and 500.
 TEST_P(VgmWriterLoop, TheLoopPointFallsBeforeTheFirstWriteAtItsSample) {
   const LoopCase& c = GetParam();
-  VgmWriter writer;
-  for (const uint64_t sample : {0, 100, 100, 300, 500}) writer.write(at(sample), 0xB0, static_cast<uint8_t>(sample / 4));
-  const auto vgm = parse_vgm(writer.contents(at(1000), VgmWriter::Loop{at(c.start), at(c.end)}, {}));
+  std::vector<host::capture::VgmWrite> writes;
+  for (const uint64_t sample : {0, 100, 100, 300, 500}) writes.push_back({at(sample), 0xB0, static_cast<uint8_t>(sample / 4)});
+  const auto vgm = parse_vgm(host::capture::vgm_file(writes, at(1000), VgmWriter::Loop{at(c.start), at(c.end)}, {}));
   ASSERT_TRUE(vgm.loops);
   EXPECT_EQ(vgm.loop_sample, c.start);
   EXPECT_EQ(vgm.loop_write, c.loop_write);
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VgmWriter, TheTagHoldsItsElevenStrings) {
   host::capture::VgmTag tag{"Title", "Game", "System", "Author", "1994", "Maker", "Notes"};
-  const auto vgm = parse_vgm(VgmWriter().contents(0, std::nullopt, tag));
+  const auto vgm = parse_vgm(host::capture::vgm_file({}, 0, std::nullopt, tag));
   EXPECT_EQ(vgm.tag, (std::vector<std::string>{"Title", "", "Game", "", "System", "", "Author", "", "1994", "Maker",
                                                "Notes"}));
   EXPECT_TRUE(vgm.writes.empty());

@@ -12,17 +12,15 @@
 #include <iterator>
 #include <vector>
 
+#include "formats/wav_format.h"
+#include "support/sound_files.h"
+
 namespace {
 
 std::vector<uint8_t> slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), {}};
 }
-
-uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
-}
-uint16_t u16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 std::string temp_path(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()) + ".wav"))
@@ -38,45 +36,51 @@ void append_tenths(host::capture::WavWriter& wav, uint32_t rate, int count) {
   }
 }
 
-// The format is 16-bit stereo PCM at `rate`, the RIFF size matches the data
-// chunk's, and the data chunk lies entirely within the file. Returns the
-// data chunk's size.
-uint32_t check_header(const std::vector<uint8_t>& b, uint32_t rate) {
-  EXPECT_GE(b.size(), 44u);
-  if (b.size() < 44) return 0;
-  EXPECT_EQ(std::memcmp(&b[0], "RIFF", 4), 0);
-  EXPECT_EQ(std::memcmp(&b[8], "WAVEfmt ", 8), 0);
-  EXPECT_EQ(u32(b, 16), 16u);
-  EXPECT_EQ(u16(b, 20), 1);  // PCM
-  EXPECT_EQ(u16(b, 22), 2);
-  EXPECT_EQ(u32(b, 24), rate);
-  EXPECT_EQ(u32(b, 28), rate * 4);
-  EXPECT_EQ(u16(b, 32), 4);
-  EXPECT_EQ(u16(b, 34), 16);
-  EXPECT_EQ(std::memcmp(&b[36], "data", 4), 0);
-  const uint32_t data = u32(b, 40);
-  EXPECT_EQ(u32(b, 4), 36 + data);
-  EXPECT_EQ(data % 4, 0u);
-  EXPECT_LE(44 + uint64_t{data}, b.size());
-  return data;
+using formats::WavLayout;
+
+// The file's form, from its first bytes.
+WavLayout layout_of(const std::vector<uint8_t>& b) {
+  if (std::memcmp(&b[0], "RF64", 4) == 0) return WavLayout::kRf64;
+  return std::memcmp(&b[12], "JUNK", 4) == 0 ? WavLayout::kRoomFor64 : WavLayout::kPlain;
 }
 
-TEST(WavWriter, SizesAreExactAfterACompletedRun) {
-  for (const uint32_t rate : {44100u, 48000u}) {
-    const std::string path = temp_path("wav_complete");
-    std::string error;
-    auto wav = host::capture::WavWriter::create(path, rate, error);
-    ASSERT_TRUE(wav) << error;
-    append_tenths(*wav, rate, 25);
-    EXPECT_EQ(wav->close(), "");
-    const auto bytes = slurp(path);
-    const uint32_t data = check_header(bytes, rate);
-    EXPECT_EQ(data, 25 * (rate / 10) * 4);
-    EXPECT_EQ(bytes.size(), 44 + data);
-    // The last block's first left sample, where it was put.
-    const size_t at = 44 + 24 * (rate / 10) * 4;
-    EXPECT_EQ(static_cast<int16_t>(u16(bytes, at)), 24000);
-    std::filesystem::remove(path);
+struct LayoutCase {
+  const char* name;
+  std::optional<uint64_t> expected_frames;
+  uint64_t most_plain_bytes;
+  WavLayout made, ended;
+};
+
+// A run of a known length that fits gets a plain WAV; one that does not, RF64
+// from the start; one of unknown length room for RF64, and RF64 once it
+// passes the plain form's limit (here moved down to a second of sound).
+TEST(WavWriter, SizesAreExactInEachFormAfterACompletedRun) {
+  const uint64_t a_second = 44100 * 4;
+  for (const LayoutCase& c : {LayoutCase{"short", 44100 * 3, formats::kMostPlainWavDataBytes, WavLayout::kPlain, WavLayout::kPlain},
+                              LayoutCase{"long", 44100 * 3, a_second, WavLayout::kRf64, WavLayout::kRf64},
+                              LayoutCase{"unknown", std::nullopt, formats::kMostPlainWavDataBytes, WavLayout::kRoomFor64,
+                                         WavLayout::kRoomFor64},
+                              LayoutCase{"unknown past the limit", std::nullopt, a_second, WavLayout::kRoomFor64,
+                                         WavLayout::kRf64}}) {
+    SCOPED_TRACE(c.name);
+    for (const uint32_t rate : {44100u, 48000u}) {
+      const std::string path = temp_path("wav_complete");
+      std::string error;
+      auto wav = host::capture::WavWriter::create(path, rate, error, c.expected_frames, c.most_plain_bytes);
+      ASSERT_TRUE(wav) << error;
+      append_tenths(*wav, rate, 25);
+      EXPECT_EQ(wav->close(), "");
+      const auto bytes = slurp(path);
+      EXPECT_EQ(layout_of(bytes), c.ended);
+      const auto parsed = testing_support::parse_wav(bytes);
+      EXPECT_EQ(parsed.rate, rate);
+      EXPECT_EQ(parsed.channels, 2);
+      EXPECT_EQ(parsed.samples.size(), 25u * (rate / 10) * 2);
+      EXPECT_EQ(bytes.size(), formats::wav_header_bytes(c.ended) + parsed.samples.size() * 2);
+      // The last block's first left sample, where it was put.
+      EXPECT_EQ(parsed.samples.at(24 * (rate / 10) * 2), 24000);
+      std::filesystem::remove(path);
+    }
   }
 }
 
@@ -96,7 +100,7 @@ TEST(WavWriter, HeaderIsValidAfterAnInterruptedRun) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::string error;
-    auto wav = host::capture::WavWriter::create(path, rate, error);
+    auto wav = host::capture::WavWriter::create(path, rate, error, 44100 * 3);
     if (!wav) _exit(2);
     append_tenths(*wav, rate, 25);
     _exit(0);  // no close, no destructor, no stdio flush
@@ -111,10 +115,9 @@ TEST(WavWriter, HeaderIsValidAfterAnInterruptedRun) {
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.path() != path) left.push_back(entry.path());
   ASSERT_EQ(left.size(), 1u);
-  const auto bytes = slurp(left[0].string());
-  const uint32_t data = check_header(bytes, rate);
-  EXPECT_GE(data, 2 * rate * 4);
-  EXPECT_LT(data, 25 * (rate / 10) * 4);
+  const auto parsed = testing_support::parse_wav(slurp(left[0].string()));
+  EXPECT_GE(parsed.samples.size() * 2, 2 * rate * 4);
+  EXPECT_LT(parsed.samples.size() * 2, 25 * (rate / 10) * 4);
   std::filesystem::remove_all(folder);
 }
 

@@ -82,7 +82,7 @@ TEST(Package, TheDebianPackageNamesDebianPackagesAndItsProgramRuns) {
   const std::regex entry(R"(([a-z0-9][a-z0-9+.-]+)(\s*\([^)]*\))?\s*(,|\n|$))");
   for (auto it = std::sregex_iterator(depends.begin(), depends.end(), entry); it != std::sregex_iterator(); ++it)
     names.insert((*it)[1]);
-  for (const char* library : {"libsdl2-2.0-0", "libfluidsynth3", "libpng16-16", "librtmidi6", "libasound2"})
+  for (const char* library : {"libsdl2-2.0-0", "libfluidsynth3", "zlib1g", "librtmidi6", "libasound2"})
     EXPECT_TRUE(names.count(library)) << library << " not in " << depends;
   for (const auto& name : names)
     EXPECT_EQ(status_of("dpkg-query -W -f='${Status}' " + name + " 2>/dev/null | grep -q 'install ok installed'"), 0)

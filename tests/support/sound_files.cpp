@@ -20,17 +20,41 @@ std::vector<uint8_t> read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// A plain RIFF WAVE, one with a JUNK chunk in front of fmt (room for the
+// RF64 form), or RF64 with its ds64 chunk; fmt and data follow. Every size
+// must agree with the file.
 Wav parse_wav(const std::vector<uint8_t>& b) {
-  if (b.size() < 44 || std::memcmp(&b[0], "RIFF", 4) != 0 || std::memcmp(&b[8], "WAVEfmt ", 8) != 0)
-    throw std::runtime_error("not a RIFF WAVE file");
-  if (le32(b, 4) + 8 > b.size()) throw std::runtime_error("RIFF size beyond the file");
-  if (le16(b, 20) != 1 || le16(b, 34) != 16) throw std::runtime_error("not 16-bit PCM");
-  if (std::memcmp(&b[36], "data", 4) != 0) throw std::runtime_error("no data chunk after fmt");
-  const uint32_t data = le32(b, 40);
-  if (44 + uint64_t{data} > b.size()) throw std::runtime_error("data chunk beyond the file");
-  if (le32(b, 4) != 36 + data) throw std::runtime_error("RIFF size does not match the data chunk");
-  Wav wav{le16(b, 22), le32(b, 24), std::vector<int16_t>(data / 2)};
-  std::memcpy(wav.samples.data(), &b[44], data / 2 * 2);
+  if (b.size() < 44 || std::memcmp(&b[8], "WAVE", 4) != 0) throw std::runtime_error("not a WAVE file");
+  const bool rf64 = std::memcmp(&b[0], "RF64", 4) == 0;
+  if (!rf64 && std::memcmp(&b[0], "RIFF", 4) != 0) throw std::runtime_error("not a RIFF or RF64 file");
+  uint64_t riff = le32(b, 4), data = 0;
+  size_t at = 12;
+  if (std::memcmp(&b[at], "JUNK", 4) == 0 || std::memcmp(&b[at], "ds64", 4) == 0) {
+    if (rf64 != (std::memcmp(&b[at], "ds64", 4) == 0)) throw std::runtime_error("RF64 needs ds64 first, RIFF has none");
+    if (le32(b, at + 4) != 28) throw std::runtime_error("the JUNK or ds64 chunk is not 28 bytes");
+    if (rf64) {
+      riff = le32(b, at + 8) | uint64_t{le32(b, at + 12)} << 32;
+      data = le32(b, at + 16) | uint64_t{le32(b, at + 20)} << 32;
+    }
+    at += 36;
+  } else if (rf64) {
+    throw std::runtime_error("RF64 without ds64");
+  }
+  if (at + 36 > b.size() || std::memcmp(&b[at], "fmt ", 4) != 0 || le32(b, at + 4) != 16)
+    throw std::runtime_error("no fmt chunk of 16 bytes");
+  if (le16(b, at + 8) != 1 || le16(b, at + 22) != 16) throw std::runtime_error("not 16-bit PCM");
+  const uint16_t channels = le16(b, at + 10);
+  const uint32_t rate = le32(b, at + 12);
+  at += 24;
+  if (std::memcmp(&b[at], "data", 4) != 0) throw std::runtime_error("no data chunk after fmt");
+  if (!rf64) data = le32(b, at + 4);
+  if (rf64 && le32(b, at + 4) != 0xFFFFFFFFu) throw std::runtime_error("RF64's data size is not in ds64");
+  at += 8;
+  if (riff + 8 > b.size()) throw std::runtime_error("RIFF size beyond the file");
+  if (at + data > b.size()) throw std::runtime_error("data chunk beyond the file");
+  if (riff != at - 8 + data) throw std::runtime_error("RIFF size does not match the data chunk");
+  Wav wav{channels, rate, std::vector<int16_t>(data / 2)};
+  std::memcpy(wav.samples.data(), &b[at], data / 2 * 2);
   return wav;
 }
 

@@ -7,6 +7,7 @@
 
 #include "pack_output.h"
 #include "screen/collision_map.h"
+#include "frame/frame_clock.h"
 #include "screen/screen_geometry.h"
 #include "song_rules.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   text += "// The MIDI channels the song's lead plays on.\n";
   text += "inline constexpr int kLeadMidiChannels[2] = {" + std::to_string(lead->voices[0].channel) + ", " +
           std::to_string(lead->voices[1].channel) + "};\n";
+  text += "// The timer's divisor while the intro runs: a tick every so many machine clocks.\n";
+  text += "inline constexpr uint32_t kTimerDivisor = " + std::to_string(kFrameClockDivisor) + ";\n";
   text += "// A video plane's displayed rows, and the collision map with its floor.\n";
   text += "inline constexpr uint16_t kPlaneBytes = " + std::to_string(kScreenBytes) + ";\n";
   text += "inline constexpr uint16_t kCollisionMapBytes = " + std::to_string(kCollisionMapRows * kBytesPerRow) + ";\n";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/capture/whole_file.h"
 #include "pc/emulated/timer.h"
 
 namespace host::capture {
@@ -36,16 +35,32 @@ bool is_opl2_register(uint8_t reg) {
   return false;
 }
 
+namespace {
+// Stand-ins for the two delay codes until the code map is whole.
+constexpr uint8_t kShortDelayMark = 0xFE;
+constexpr uint8_t kLongDelayMark = 0xFF;
+constexpr size_t kPendingBytes = 64 * 1024;
+}  // namespace
+
+void DroWriter::pair(uint8_t code, uint8_t value) {
+  pending_.insert(pending_.end(), {code, value});
+  ++pairs_;
+  if (spool_ && pending_.size() >= kPendingBytes) {
+    spool_->append(pending_.data(), pending_.size());
+    pending_.clear();
+  }
+}
+
 void DroWriter::delay_to(uint64_t ms) {
   // Short delays hold 1 to 256 ms; long ones multiples of 256 ms, up to 65536.
   uint64_t wait = ms - ms_;
   ms_ = ms;
   while (wait > kShortDelayMs) {
     const uint64_t blocks = std::min<uint64_t>(wait / kShortDelayMs, 256);
-    pairs_.push_back({true, 1, static_cast<uint16_t>(blocks)});
+    pair(kLongDelayMark, static_cast<uint8_t>(blocks - 1));
     wait -= blocks * kShortDelayMs;
   }
-  if (wait > 0) pairs_.push_back({true, 0, static_cast<uint16_t>(wait)});
+  if (wait > 0) pair(kShortDelayMark, static_cast<uint8_t>(wait - 1));
 }
 
 void DroWriter::write(uint64_t time, uint8_t reg, uint8_t value) {
@@ -59,38 +74,49 @@ void DroWriter::write(uint64_t time, uint8_t reg, uint8_t value) {
     codemap_.push_back(reg);
     code_[reg] = static_cast<int16_t>(codemap_.size());
   }
-  pairs_.push_back({false, static_cast<uint8_t>(code_[reg] - 1), value});
+  pair(static_cast<uint8_t>(code_[reg] - 1), value);
   ++kept_;
 }
 
-std::vector<uint8_t> DroWriter::contents(uint64_t end_time) const {
+bool DroWriter::finish(uint64_t end_time, ByteSink& out, std::string& error) {
   // The delay codes come right after the register codes.
   const auto short_delay = static_cast<uint8_t>(codemap_.size());
   const auto long_delay = static_cast<uint8_t>(codemap_.size() + 1);
   const uint64_t length_ms = std::max(ms_of(end_time), ms_);
 
-  std::vector<uint8_t> file(8);
-  std::memcpy(file.data(), "DBRAWOPL", 8);
-  file.insert(file.end(), {2, 0, 0, 0});  // version 2.0: major word, then minor
-  put32(file, static_cast<uint32_t>(pairs_.size()));
-  put32(file, static_cast<uint32_t>(length_ms));
-  file.insert(file.end(), {kHardwareOpl2, kInterleaved, kNoCompression, short_delay, long_delay,
+  std::vector<uint8_t> head(8);
+  std::memcpy(head.data(), "DBRAWOPL", 8);
+  head.insert(head.end(), {2, 0, 0, 0});  // version 2.0: major word, then minor
+  put32(head, static_cast<uint32_t>(pairs_));
+  put32(head, static_cast<uint32_t>(length_ms));
+  head.insert(head.end(), {kHardwareOpl2, kInterleaved, kNoCompression, short_delay, long_delay,
                            static_cast<uint8_t>(codemap_.size())});
-  file.insert(file.end(), codemap_.begin(), codemap_.end());
-  for (const Pair& pair : pairs_) {
-    if (pair.delay) {
-      file.push_back(pair.code_or_register == 0 ? short_delay : long_delay);
-      file.push_back(static_cast<uint8_t>(pair.value - 1));
-    } else {
-      file.push_back(pair.code_or_register);
-      file.push_back(static_cast<uint8_t>(pair.value));
+  head.insert(head.end(), codemap_.begin(), codemap_.end());
+  out.append(head);
+  // A pair's code is every even byte of the stream, whatever the pieces.
+  std::vector<uint8_t> coded;
+  uint64_t at = 0;
+  auto put = [&](const uint8_t* data, size_t size) {
+    coded.assign(data, data + size);
+    for (size_t i = 0; i < coded.size(); ++i, ++at) {
+      if (at % 2 != 0) continue;
+      if (coded[i] == kShortDelayMark)
+        coded[i] = short_delay;
+      else if (coded[i] == kLongDelayMark)
+        coded[i] = long_delay;
     }
-  }
-  return file;
+    out.append(coded);
+  };
+  if (spool_ && !spool_->read_all(put, error)) return false;
+  put(pending_.data(), pending_.size());
+  return true;
 }
 
-std::string DroWriter::save(const std::string& path, uint64_t end_time) const {
-  return write_whole_file(path, contents(end_time));
+std::vector<uint8_t> DroWriter::contents(uint64_t end_time) {
+  MemorySink sink;
+  std::string error;
+  finish(end_time, sink, error);
+  return sink.bytes;
 }
 
 }  // namespace host::capture

@@ -1,6 +1,5 @@
 #include "host/capture/midi_file_writer.h"
 
-#include "host/capture/whole_file.h"
 #include "pc/emulated/timer.h"
 
 namespace host::capture {
@@ -11,8 +10,20 @@ constexpr const char kTrackName[] = "StormHarbour BBS intro";
 
 }  // namespace
 
-MidiFileWriter::MidiFileWriter(uint32_t clocks_per_tick)
-    : clocks_per_tick_(clocks_per_tick), decoder_([this](std::span<const uint8_t> m) { event(m); }) {}
+
+// The track's events are flushed to the file in pieces of about this size.
+constexpr size_t kPieceBytes = 64 * 1024;
+
+MidiFileWriter::MidiFileWriter(ByteSink& out, uint32_t clocks_per_tick)
+    : out_(out), clocks_per_tick_(clocks_per_tick), decoder_([this](std::span<const uint8_t> m) { event(m); }) {
+  std::vector<uint8_t> head = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1};
+  smf::put_big_endian(head, kDivision, 2);
+  head.insert(head.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
+  out_.append(head);
+  track_start_ = out_.size();
+  track_.put_tempo(0, tempo());
+  track_.put_name(0, std::span<const char>(kTrackName, sizeof kTrackName - 1));
+}
 
 uint32_t MidiFileWriter::tempo() const {
   const uint64_t numerator = uint64_t{kDivision} * clocks_per_tick_ * 1000000;
@@ -24,7 +35,10 @@ uint64_t MidiFileWriter::tick_of(uint64_t time) const { return (time + clocks_pe
 void MidiFileWriter::receive(uint64_t time, uint8_t byte) {
   now_ = time;
   decoder_.feed(byte);
+  if (track_.bytes().size() >= kPieceBytes) flush();
 }
+
+void MidiFileWriter::flush() { out_.append(track_.take_bytes()); }
 
 void MidiFileWriter::event(std::span<const uint8_t> m) {
   const uint8_t status = m[0];
@@ -49,17 +63,20 @@ void MidiFileWriter::event(std::span<const uint8_t> m) {
   // a file.
 }
 
-std::vector<uint8_t> MidiFileWriter::contents(uint64_t end_time) const {
-  smf::Track track;
-  track.put_tempo(0, tempo());
-  track.put_name(0, std::span<const char>(kTrackName, sizeof kTrackName - 1));
-  track.append(track_);
-  track.end(tick_of(end_time));
-  return smf::file(kDivision, track);
+void MidiFileWriter::finish(uint64_t end_time) {
+  track_.end(tick_of(end_time));
+  flush();
+  std::vector<uint8_t> length;
+  smf::put_big_endian(length, static_cast<uint32_t>(out_.size() - track_start_), 4);
+  out_.patch(track_start_ - 4, length.data(), length.size());
 }
 
-std::string MidiFileWriter::save(const std::string& path, uint64_t end_time) const {
-  return write_whole_file(path, contents(end_time));
+std::vector<uint8_t> midi_file(uint32_t clocks_per_tick, const std::vector<ReceivedByte>& bytes, uint64_t end_time) {
+  MemorySink sink;
+  MidiFileWriter writer(sink, clocks_per_tick);
+  for (const ReceivedByte& byte : bytes) writer.receive(byte.time, byte.value);
+  writer.finish(end_time);
+  return sink.bytes;
 }
 
 }  // namespace host::capture

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/capture/whole_file.h"
 #include "host/sound/sample_clock.h"
 
 namespace host::capture {
@@ -70,59 +69,71 @@ std::vector<uint8_t> gd3(const VgmTag& tag) {
 
 }  // namespace
 
+VgmWriter::VgmWriter(ByteSink& out) : out_(out) { out_.append(std::vector<uint8_t>(kHeaderSize)); }
+
+void VgmWriter::set_loop(const Loop& loop) {
+  loop_ = loop;
+  loop_sample_ = sample_of(loop.start);
+}
+
+void VgmWriter::mark_loop() {
+  std::vector<uint8_t> bytes;
+  put_wait(bytes, loop_sample_ - at_);
+  out_.append(bytes);
+  at_ = loop_sample_;
+  loop_offset_ = out_.size();
+}
+
 void VgmWriter::write(uint64_t time, uint8_t reg, uint8_t value) {
-  if (!writes_.empty()) time = std::max(time, writes_.back().time);
-  writes_.push_back({time, reg, value});
+  time = std::max(time, last_time_);
+  if (loop_ && time >= loop_->end) return;
+  last_time_ = time;
+  if (loop_ && loop_offset_ == 0 && time >= loop_->start) mark_loop();
+  const uint64_t sample = sample_of(time);
+  std::vector<uint8_t> bytes;
+  put_wait(bytes, sample - at_);
+  at_ = sample;
+  bytes.insert(bytes.end(), {kYm3812Write, reg, value});
+  out_.append(bytes);
 }
 
-std::vector<uint8_t> VgmWriter::contents(uint64_t end_time, const std::optional<Loop>& loop,
-                                         const VgmTag& tag) const {
-  const uint64_t last_time = writes_.empty() ? 0 : writes_.back().time;
-  const uint64_t end = loop ? loop->end : std::max(end_time, last_time);
-  std::vector<uint8_t> file(kHeaderSize);
-  uint64_t at = 0;  // samples so far
-  size_t loop_offset = 0;
-  uint64_t loop_sample = 0;
-  auto mark_loop = [&] {
-    loop_sample = sample_of(loop->start);
-    put_wait(file, loop_sample - at);
-    at = loop_sample;
-    loop_offset = file.size();
-  };
-  for (const Write& write : writes_) {
-    if (loop && write.time >= loop->end) break;
-    if (loop && loop_offset == 0 && write.time >= loop->start) mark_loop();
-    const uint64_t sample = sample_of(write.time);
-    put_wait(file, sample - at);
-    at = sample;
-    file.insert(file.end(), {kYm3812Write, write.reg, write.value});
-  }
-  if (loop && loop_offset == 0) mark_loop();
-  const uint64_t total = std::max(sample_of(end), at);
-  put_wait(file, total - at);
-  file.push_back(kEndOfData);
+void VgmWriter::finish(uint64_t end_time, const VgmTag& tag) {
+  const bool looping = loop_ && end_time >= loop_->end;
+  if (looping && loop_offset_ == 0) mark_loop();
+  const uint64_t end = looping ? loop_->end : std::max(end_time, last_time_);
+  const uint64_t total = std::max(sample_of(end), at_);
+  std::vector<uint8_t> bytes;
+  put_wait(bytes, total - at_);
+  bytes.push_back(kEndOfData);
+  out_.append(bytes);
 
-  const size_t gd3_offset = file.size();
-  const std::vector<uint8_t> tag_bytes = gd3(tag);
-  file.insert(file.end(), tag_bytes.begin(), tag_bytes.end());
+  const uint64_t gd3_offset = out_.size();
+  out_.append(gd3(tag));
 
-  std::memcpy(file.data(), "Vgm ", 4);
-  put32_at(file, 0x04, static_cast<uint32_t>(file.size() - 0x04));
-  put32_at(file, 0x08, kVersion);
-  put32_at(file, 0x14, static_cast<uint32_t>(gd3_offset - 0x14));
-  put32_at(file, 0x18, static_cast<uint32_t>(total));
-  if (loop) {
-    put32_at(file, 0x1C, static_cast<uint32_t>(loop_offset - 0x1C));
-    put32_at(file, 0x20, static_cast<uint32_t>(total - loop_sample));
+  std::vector<uint8_t> header(kHeaderSize);
+  std::memcpy(header.data(), "Vgm ", 4);
+  put32_at(header, 0x04, static_cast<uint32_t>(out_.size() - 0x04));
+  put32_at(header, 0x08, kVersion);
+  put32_at(header, 0x14, static_cast<uint32_t>(gd3_offset - 0x14));
+  put32_at(header, 0x18, static_cast<uint32_t>(total));
+  if (looping) {
+    put32_at(header, 0x1C, static_cast<uint32_t>(loop_offset_ - 0x1C));
+    put32_at(header, 0x20, static_cast<uint32_t>(total - loop_sample_));
   }
-  put32_at(file, 0x34, static_cast<uint32_t>(kHeaderSize - 0x34));
-  put32_at(file, 0x50, kYm3812Clock);
-  return file;
+  put32_at(header, 0x34, static_cast<uint32_t>(kHeaderSize - 0x34));
+  put32_at(header, 0x50, kYm3812Clock);
+  out_.patch(0, header.data(), header.size());
 }
 
-std::string VgmWriter::save(const std::string& path, uint64_t end_time, const std::optional<Loop>& loop,
-                            const VgmTag& tag) const {
-  return write_whole_file(path, contents(end_time, loop, tag));
+std::vector<uint8_t> vgm_file(const std::vector<VgmWrite>& writes, uint64_t end_time,
+                              const std::optional<VgmWriter::Loop>& loop, const VgmTag& tag) {
+  MemorySink sink;
+  VgmWriter writer(sink);
+  if (loop) writer.set_loop(*loop);
+  for (const VgmWrite& w : writes) writer.write(w.time, w.reg, w.value);
+  // A loop given is the file's: it ends at the loop's end.
+  writer.finish(loop ? std::max(end_time, loop->end) : end_time, tag);
+  return sink.bytes;
 }
 
 }  // namespace host::capture

@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "host/capture/byte_sink.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace host::capture {
 
 struct VgmTag {
@@ -30,26 +37,43 @@ class VgmWriter {
   static constexpr uint32_t kVersion = 0x151;
 
   // Machine times [start, end): the file ends at `end`, and a player goes on
-  // from `start`. Writes at or after `end` are left out.
+  // from `start`.
   struct Loop {
     uint64_t start, end;
   };
 
+  // Writes into `out` as the writes come, so that nothing but a few bytes
+  // waits in memory.
+  explicit VgmWriter(ByteSink& out);
+
+  // Where the file loops if the run reaches the loop's end; once known, the
+  // file marks the loop's start as it passes it, and writes at or after the
+  // loop's end are left out.
+  void set_loop(const Loop& loop);
   // A write at machine time `time`; times never go back.
   void write(uint64_t time, uint8_t reg, uint8_t value);
 
-  // The whole file, reaching machine time `end_time` (or the loop's end).
-  std::vector<uint8_t> contents(uint64_t end_time, const std::optional<Loop>& loop, const VgmTag& tag) const;
-  // Writes the file; returns what went wrong, or an empty string.
-  std::string save(const std::string& path, uint64_t end_time, const std::optional<Loop>& loop,
-                   const VgmTag& tag) const;
+  // Ends the file at machine time `end_time`: at the loop's end, looping,
+  // when the run reached it; the tag after the data, the header's sizes.
+  void finish(uint64_t end_time, const VgmTag& tag);
 
  private:
-  struct Write {
-    uint64_t time;
-    uint8_t reg, value;
-  };
-  std::vector<Write> writes_;
+  void mark_loop();
+
+  ByteSink& out_;
+  std::optional<Loop> loop_;
+  uint64_t at_ = 0;        // samples so far
+  uint64_t last_time_ = 0;
+  uint64_t loop_offset_ = 0;
+  uint64_t loop_sample_ = 0;
 };
+
+// The whole file in memory, for a list of writes.
+struct VgmWrite {
+  uint64_t time;
+  uint8_t reg, value;
+};
+std::vector<uint8_t> vgm_file(const std::vector<VgmWrite>& writes, uint64_t end_time,
+                              const std::optional<VgmWriter::Loop>& loop, const VgmTag& tag);
 
 }  // namespace host::capture

@@ -1,8 +1,5 @@
 #include "host/capture/wav_writer.h"
 
-#include "formats/wav_format.h"
-
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -12,28 +9,33 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "samples are written as they lie in memory");
 
-constexpr uint32_t kHeaderBytes = formats::kWavHeaderBytes;
 constexpr uint32_t kFrameBytes = formats::kWavFrameBytes;
-// The RIFF size field must hold the whole file less 8 bytes.
-constexpr uint64_t kMostDataBytes = 0xFFFFFFFFull - (kHeaderBytes - 8);
 // Samples go to the file in pieces of this size.
 constexpr size_t kBufferBytes = 64 * 1024;
 
 }  // namespace
 
-std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, uint32_t rate, std::string& error) {
+std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, uint32_t rate, std::string& error,
+                                             std::optional<uint64_t> expected_frames, uint64_t most_plain_bytes) {
+  // A run of a known length gets the form that holds it, a plain WAV when
+  // it fits (as nearly every run does); one of unknown length, room to
+  // become RF64.
+  formats::WavLayout layout = formats::WavLayout::kRoomFor64;
+  if (expected_frames)
+    layout = *expected_frames * kFrameBytes <= most_plain_bytes ? formats::WavLayout::kPlain : formats::WavLayout::kRf64;
   auto file = OutputFile::create(path, error);
   if (!file) return nullptr;
-  const auto h = formats::wav_header(rate, 0);
+  const auto h = formats::wav_header(rate, 0, layout);
   if (!file->write(h.data(), h.size())) {
     error = file->commit();
     return nullptr;
   }
-  return std::unique_ptr<WavWriter>(new WavWriter(std::move(file), rate));
+  return std::unique_ptr<WavWriter>(new WavWriter(std::move(file), rate, layout, most_plain_bytes));
 }
 
-WavWriter::WavWriter(std::unique_ptr<OutputFile> file, uint32_t rate)
-    : file_(std::move(file)), path_(file_->path()), rate_(rate) {
+WavWriter::WavWriter(std::unique_ptr<OutputFile> file, uint32_t rate, formats::WavLayout layout,
+                     uint64_t most_plain_bytes)
+    : file_(std::move(file)), path_(file_->path()), rate_(rate), layout_(layout), most_plain_bytes_(most_plain_bytes) {
   buffer_.reserve(kBufferBytes);
 }
 
@@ -43,10 +45,15 @@ WavWriter::~WavWriter() = default;
 
 void WavWriter::append(const int16_t* stereo, size_t frames) {
   if (!file_ || file_->failed()) return;
-  const uint64_t room = kMostDataBytes / kFrameBytes - frames_;
-  if (frames > room) {
-    frames = static_cast<size_t>(room);
-    full_ = true;
+  if (layout_ == formats::WavLayout::kPlain) {
+    const uint64_t room = most_plain_bytes_ / kFrameBytes - frames_;
+    if (frames > room) {
+      frames = static_cast<size_t>(room);
+      full_ = true;
+    }
+  } else if (layout_ == formats::WavLayout::kRoomFor64 &&
+             (frames_ + frames) * kFrameBytes > most_plain_bytes_) {
+    layout_ = formats::WavLayout::kRf64;
   }
   const auto* bytes = reinterpret_cast<const uint8_t*>(stereo);
   buffer_.insert(buffer_.end(), bytes, bytes + frames * kFrameBytes);
@@ -64,8 +71,9 @@ void WavWriter::update_header() {
   flush();
   // The sizes count only the samples the file holds: after a full disk, or
   // a kill at any moment, the header stays true.
-  const uint64_t held = (static_cast<uint64_t>(file_->size()) - kHeaderBytes) / kFrameBytes * kFrameBytes;
-  const auto h = formats::wav_header(rate_, static_cast<uint32_t>(held));
+  const uint64_t header_bytes = formats::wav_header_bytes(layout_);
+  const uint64_t held = (static_cast<uint64_t>(file_->size()) - header_bytes) / kFrameBytes * kFrameBytes;
+  const auto h = formats::wav_header(rate_, held, layout_);
   file_->write_at(h.data(), h.size(), 0);
   frames_in_header_ = frames_;
 }

@@ -3,14 +3,17 @@
 // target at close(). The header's sizes are brought up to date every second
 // of sound and at the end, and never count more than the file holds: a run
 // killed outright leaves a temporary that players read up to its last full
-// second, and the target as it was.
+// second, and the target as it was. A file that passes 4 GiB is RF64
+// (formats/wav_format.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "formats/wav_format.h"
 #include "host/capture/output_file.h"
 
 namespace host::capture {
@@ -18,7 +21,13 @@ namespace host::capture {
 class WavWriter {
  public:
   // Starts the file for `path`; on failure returns nothing and sets `error`.
-  static std::unique_ptr<WavWriter> create(const std::string& path, uint32_t rate, std::string& error);
+  // `expected_frames`: how long the run's sound will be, if that is known:
+  // a plain WAV when it fits, RF64 when not; unknown, room for RF64.
+  // `most_plain_bytes`: where a plain WAV's 32-bit sizes end (a test may
+  // move it).
+  static std::unique_ptr<WavWriter> create(const std::string& path, uint32_t rate, std::string& error,
+                                           std::optional<uint64_t> expected_frames = std::nullopt,
+                                           uint64_t most_plain_bytes = formats::kMostPlainWavDataBytes);
   // Without close(), the temporary is removed and the target left alone.
   ~WavWriter();
   WavWriter(const WavWriter&) = delete;
@@ -33,13 +42,15 @@ class WavWriter {
   uint64_t frames() const { return frames_; }
 
  private:
-  WavWriter(std::unique_ptr<OutputFile> file, uint32_t rate);
+  WavWriter(std::unique_ptr<OutputFile> file, uint32_t rate, formats::WavLayout layout, uint64_t most_plain_bytes);
   void flush();
   void update_header();
 
   std::unique_ptr<OutputFile> file_;
   std::string path_;
   uint32_t rate_;
+  formats::WavLayout layout_;
+  uint64_t most_plain_bytes_;
   std::vector<uint8_t> buffer_;
   uint64_t frames_ = 0;
   uint64_t frames_in_header_ = 0;

@@ -39,8 +39,13 @@ std::unique_ptr<IntroRun> IntroRun::open(RunSetup setup, std::string& error) {
   machine.wall_clock = s.wall_clock;
   run->machine_ = std::make_unique<emulated::Machine>(std::move(machine), std::move(s.program_exit));
 
+  // A run of a given length ends after its last frame, a few ticks after
+  // the frame's own.
+  constexpr long kTicksAfterTheLastFrame = 50;
+  std::optional<uint64_t> run_length;
+  if (options.frames) run_length = uint64_t(*options.frames + kTicksAfterTheLastFrame) * intro_facts::kTimerDivisor;
   if (!run->session_->make_outputs(options, s.outputs, std::move(s.own_outputs), *run->machine_,
-                                   intro_facts::kSongPeriodTicks, error))
+                                   intro_facts::kSongPeriodTicks, run_length, error))
     return nullptr;
   run->machine_->set_device_listener(run->session_.get());
   IntroRun* const self = run.get();

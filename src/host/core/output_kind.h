@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,7 @@ struct OutputRequest {
   const emulated::Machine& machine;
   uint32_t sample_rate;
   uint32_t song_period_ticks;  // every track of the song lasts this long
+  std::optional<uint64_t> run_length;  // machine time, at most, when known before the run
 };
 
 struct OutputKind {

@@ -47,13 +47,13 @@ bool Session::mpu_fitted(const Options& options, bool own_output_takes_midi) con
 
 bool Session::make_outputs(const Options& options, std::span<const OutputKind> kinds,
                            std::vector<std::unique_ptr<Output>> own, const emulated::Machine& machine,
-                           uint32_t song_period_ticks, std::string& error) {
+                           uint32_t song_period_ticks, std::optional<uint64_t> run_length, std::string& error) {
   std::vector<std::unique_ptr<Output>> first;
   for (const bool made_first : {true, false}) {
     for (const OutputKind& kind : kinds) {
       const std::string& path = options.*kind.field;
       if (kind.made_first != made_first || path.empty()) continue;
-      auto output = kind.make({path, options, machine, rate(), song_period_ticks}, error);
+      auto output = kind.make({path, options, machine, rate(), song_period_ticks, run_length}, error);
       if (!output) return false;
       if (made_first)
         first.push_back(std::move(output));

@@ -49,7 +49,7 @@ class Session final : public emulated::DeviceListener {
   // should not start.
   bool make_outputs(const Options& options, std::span<const OutputKind> kinds,
                     std::vector<std::unique_ptr<Output>> own, const emulated::Machine& machine,
-                    uint32_t song_period_ticks, std::string& error);
+                    uint32_t song_period_ticks, std::optional<uint64_t> run_length, std::string& error);
 
   // Which pictures the outputs want; the run renders no others for them.
   PicturesWanted pictures() const { return pictures_; }

@@ -6,32 +6,36 @@
 
 namespace host {
 
-std::unique_ptr<Output> make_vgm_capture_output(const OutputRequest& request, std::string&) {
-  return std::make_unique<VgmCapture>(request.path, request.machine, request.song_period_ticks);
+std::unique_ptr<Output> make_vgm_capture_output(const OutputRequest& request, std::string& error) {
+  auto file = capture::OutputFile::create(request.path, error);
+  if (!file) return nullptr;
+  return std::make_unique<VgmCapture>(std::move(file), request.machine, request.song_period_ticks);
 }
+
+VgmCapture::VgmCapture(std::unique_ptr<capture::OutputFile> file, const emulated::Machine& machine,
+                       uint32_t song_period_ticks)
+    : file_(std::move(file)), sink_(*file_), writer_(sink_), machine_(machine), song_period_ticks_(song_period_ticks) {}
 
 void VgmCapture::opl_write(uint64_t time, uint8_t reg, uint8_t value) {
   // The intro sets its timer's rate once, before its first tick, away from
-  // the BIOS's (divisor 0): its ticks come one period after the count was
-  // loaded, and every period after.
-  if (!first_tick_) {
+  // the BIOS's: its ticks come one period after the count was loaded, and
+  // every period after. The loop is the second period.
+  if (!loop_known_) {
     if (const auto rate = machine_.program_timer_rate()) {
-      tick_length_ = rate->period;
-      first_tick_ = rate->loaded_at + tick_length_;
+      const uint64_t first_tick = rate->loaded_at + rate->period;
+      const uint64_t period = uint64_t{song_period_ticks_} * rate->period;
+      writer_.set_loop({first_tick + period, first_tick + 2 * period});
+      loop_known_ = true;
     }
   }
   writer_.write(time, reg, value);
 }
 
-std::optional<capture::VgmWriter::Loop> VgmCapture::loop(uint64_t end_time) const {
-  if (!first_tick_) return std::nullopt;
-  const uint64_t period = uint64_t{song_period_ticks_} * tick_length_;
-  const uint64_t second = *first_tick_ + period;
-  if (end_time < second + period) return std::nullopt;
-  return capture::VgmWriter::Loop{second, second + period};
+std::string VgmCapture::finish(uint64_t end_time) {
+  writer_.finish(end_time, vgm_tag());
+  sink_.flush();
+  return file_->commit();
 }
-
-std::string VgmCapture::finish(uint64_t end_time) { return writer_.save(path_, end_time, loop(end_time), vgm_tag()); }
 
 capture::VgmTag vgm_tag() {
   const std::time_t now = std::time(nullptr);

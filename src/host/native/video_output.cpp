@@ -6,6 +6,7 @@
 #include "host/capture/video_writer.h"
 #include "host/capture/wav_writer.h"
 #include "host/native/outputs.h"
+#include "host/sound/sample_clock.h"
 
 namespace host {
 
@@ -72,7 +73,9 @@ std::unique_ptr<Output> make_video_output(const OutputRequest& request, std::str
   if (capture::video_has_sound(request.path) && sound.empty()) {
     // Named at random: nobody can plant a file there first.
     sound = capture::temporary_name_beside(request.path);
-    own_sound = capture::WavWriter::create(sound, request.sample_rate, error);
+    std::optional<uint64_t> frames;
+    if (request.run_length) frames = sound::sample_at(*request.run_length, request.sample_rate) + 1;
+    own_sound = capture::WavWriter::create(sound, request.sample_rate, error, frames);
     if (!own_sound) return nullptr;
   }
   return std::make_unique<VideoOutput>(std::move(writer), request.machine, std::move(sound), std::move(own_sound));

@@ -2,6 +2,7 @@
 
 #include "host/capture/wav_writer.h"
 #include "host/native/outputs.h"
+#include "host/sound/sample_clock.h"
 
 namespace host {
 
@@ -22,7 +23,9 @@ class WavOutput : public Output {
 }  // namespace
 
 std::unique_ptr<Output> make_wav_output(const OutputRequest& request, std::string& error) {
-  auto wav = capture::WavWriter::create(request.path, request.sample_rate, error);
+  std::optional<uint64_t> frames;
+  if (request.run_length) frames = sound::sample_at(*request.run_length, request.sample_rate) + 1;
+  auto wav = capture::WavWriter::create(request.path, request.sample_rate, error, frames);
   if (!wav) return nullptr;
   return std::make_unique<WavOutput>(std::move(wav));
 }

@@ -54,7 +54,7 @@ const std::vector<uint8_t>& picture_png(PageDownloads& downloads) {
 const std::vector<uint8_t>& sound_wav(PageDownloads& downloads, uint32_t rate) {
   if (downloads.wav.empty()) {
     const size_t bytes = downloads.sound.size() * sizeof(int16_t);
-    const auto header = formats::wav_header(rate, static_cast<uint32_t>(bytes));
+    const auto header = formats::wav_header(rate, bytes);
     downloads.wav.assign(header.begin(), header.end());
     downloads.wav.resize(header.size() + bytes);
     // WAV is little-endian, as WebAssembly is.
