@@ -65,7 +65,7 @@ hz=$(getconf CLK_TCK)
 
 start_xvfb() {  # start_xvfb WxH
   rm -f "$scratch/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   [ -s "$scratch/display" ] || { echo "window_cpu.sh: Xvfb did not start" >&2; exit 1; }

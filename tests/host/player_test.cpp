@@ -43,9 +43,10 @@ class Player : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() / ("stormharbour_player_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
     // ctest runs cases side by side: each gets a display of its own, which
-    // Xvfb picks itself and names when it is ready.
+    // Xvfb picks itself and names when it is ready. It must not reset when
+    // one window's connection closes, or the next window finds no display.
     const std::string number = file("display");
-    xvfb_ = ChildProcess::start({"sh", "-c", "exec Xvfb -displayfd 3 -screen 0 " + screen_ + " -nolisten tcp 3>'" + number + "'"},
+    xvfb_ = ChildProcess::start({"sh", "-c", "exec Xvfb -displayfd 3 -noreset -screen 0 " + screen_ + " -nolisten tcp 3>'" + number + "'"},
                                 {}, "/dev/null", "/dev/null");
     for (int i = 0; i < 400 && read_text_file(number).find('\n') == std::string::npos && xvfb_.running(); ++i)
       std::this_thread::sleep_for(25ms);

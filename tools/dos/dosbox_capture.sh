@@ -32,7 +32,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and names it on descriptor 3.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "dosbox_capture.sh: Xvfb did not start" >&2; exit 1; }

@@ -51,7 +51,11 @@ class StopWatch {
 // child's dup2 onto its own numbers never meets its own source.
 int high_descriptor(int fd) {
   const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+  // A limit of descriptors below 10 refuses the number itself: as many
+  // descriptors as are allowed are in use.
+  const int why = moved < 0 && errno == EINVAL ? EMFILE : errno;
   close(fd);
+  errno = why;
   return moved;
 }
 
@@ -79,7 +83,9 @@ bool Pipe::make() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   read = high_descriptor(fds[0]);
+  const int why = errno;
   write = high_descriptor(fds[1]);
+  if (read < 0) errno = why;
   return read >= 0 && write >= 0;
 }
 

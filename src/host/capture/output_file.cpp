@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,39 @@ std::string not_regular(const std::string& path, mode_t mode) {
   return "cannot write " + path + ": it is " + kind_of(mode) + ", not a regular file";
 }
 
+// The file attributes chattr sets (FS_IOC_GETFLAGS); none on a file system
+// that keeps none.
+int attributes_of(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int flags = 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = 0;
+  close(fd);
+  return flags;
+}
+
+// What would keep a finished file from taking the target's name, found
+// before the run: an immutable or append-only folder (nothing in it can be
+// renamed), an immutable or append-only target, or a target of another
+// user's in a sticky folder (as the system's temporary folder is).
+std::string why_not_replaceable(const std::string& path, const std::string& folder, const struct stat& folder_info) {
+  const int folder_flags = attributes_of(folder);
+  if (folder_flags & (FS_IMMUTABLE_FL | FS_APPEND_FL))
+    return "cannot write " + path + ": its folder is " +
+           std::string(folder_flags & FS_IMMUTABLE_FL ? "immutable" : "append-only") +
+           " (chattr), so a finished file cannot take its name";
+  struct stat target {};
+  if (lstat(path.c_str(), &target) != 0) return {};
+  const int flags = attributes_of(path);
+  if (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL))
+    return "cannot replace " + path + ": it is " + std::string(flags & FS_IMMUTABLE_FL ? "immutable" : "append-only") +
+           " (chattr)";
+  const uid_t me = geteuid();
+  if ((folder_info.st_mode & S_ISVTX) && me != 0 && target.st_uid != me && folder_info.st_uid != me)
+    return "cannot replace " + path + ": it belongs to another user in a sticky folder";
+  return {};
+}
+
 // "stormharbour-" and eight random letters and digits: 26 characters with
 // ".part", whatever the target's name.
 std::string random_name() {
@@ -61,12 +96,13 @@ std::string check_output_path(const std::string& path) {
   if (stat(folder.c_str(), &info) != 0) return "cannot write " + path + ": " + std::strerror(errno);
   if (!S_ISDIR(info.st_mode)) return "cannot write " + path + ": " + std::strerror(ENOTDIR);
   if (access(folder.c_str(), W_OK | X_OK) != 0) return "cannot write " + path + ": " + std::strerror(errno);
+  const struct stat folder_info = info;
   if (lstat(path.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return not_regular(path, info.st_mode);
   } else if (errno != ENOENT) {
     return "cannot write " + path + ": " + std::strerror(errno);
   }
-  return {};
+  return why_not_replaceable(path, folder, folder_info);
 }
 
 std::string temporary_name_beside(const std::string& path) {
@@ -144,9 +180,11 @@ std::string OutputFile::commit(bool replace) {
     }
     error = errno;
   }
-  unlink(temporary_.c_str());
+  std::string said = message(error);
+  if (unlink(temporary_.c_str()) != 0)
+    said += "; its temporary " + temporary_ + " stays (cannot remove it: " + std::strerror(errno) + ")";
   temporary_.clear();
-  return message(error);
+  return said;
 }
 
 void OutputFile::abandon() {

@@ -128,11 +128,12 @@ void VideoWriter::start(const emulated::Picture& first) {
   Pipe frames, palette;
   const bool gif = format_ == Format::kGif;
   if (!frames.make() || (gif && !palette.make())) {
+    const int why = errno;
     frames.close_read();
     frames.close_write();
     palette.close_read();
     palette.close_write();
-    return fail(std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno));
+    return fail(std::string("cannot make a pipe for ffmpeg: ") + std::strerror(why));
   }
   std::vector<std::string> args;
   const int w = pictures_.width(), h = pictures_.height();

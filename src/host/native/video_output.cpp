@@ -12,11 +12,23 @@ namespace host {
 
 namespace {
 
+// The video's own sound lives in a hidden temporary: what goes wrong with
+// it is said of the video.
+std::string said_of(const std::string& video, const std::string& sound, std::string error) {
+  const std::string hidden = "cannot write " + sound;
+  if (error.rfind(hidden, 0) == 0) error = "cannot write " + video + " (its sound)" + error.substr(hidden.size());
+  return error;
+}
+
 class VideoOutput : public Output {
  public:
-  VideoOutput(std::unique_ptr<capture::VideoWriter> writer, const emulated::Machine& machine, std::string sound,
-              std::unique_ptr<capture::WavWriter> own_sound)
-      : writer_(std::move(writer)), machine_(machine), sound_(std::move(sound)), own_sound_(std::move(own_sound)) {}
+  VideoOutput(std::string path, std::unique_ptr<capture::VideoWriter> writer, const emulated::Machine& machine,
+              std::string sound, std::unique_ptr<capture::WavWriter> own_sound)
+      : path_(std::move(path)),
+        writer_(std::move(writer)),
+        machine_(machine),
+        sound_(std::move(sound)),
+        own_sound_(std::move(own_sound)) {}
   ~VideoOutput() override { remove_own_sound(); }
   VideoOutput(const VideoOutput&) = delete;
   VideoOutput& operator=(const VideoOutput&) = delete;
@@ -41,7 +53,7 @@ class VideoOutput : public Output {
       owned_ = true;
       if (!error.empty()) {
         remove_own_sound();
-        return error;
+        return said_of(path_, sound_, error);
       }
     }
     const std::string error = writer_->finish(writer_->is_gif() ? "" : sound_);
@@ -55,6 +67,7 @@ class VideoOutput : public Output {
     owned_ = false;
   }
 
+  std::string path_;
   std::unique_ptr<capture::VideoWriter> writer_;
   const emulated::Machine& machine_;
   std::string sound_;
@@ -76,9 +89,13 @@ std::unique_ptr<Output> make_video_output(const OutputRequest& request, std::str
     std::optional<uint64_t> frames;
     if (request.run_length) frames = sound::sample_at(*request.run_length, request.sample_rate) + 1;
     own_sound = capture::WavWriter::create(sound, request.sample_rate, error, frames);
-    if (!own_sound) return nullptr;
+    if (!own_sound) {
+      error = said_of(request.path, sound, error);
+      return nullptr;
+    }
   }
-  return std::make_unique<VideoOutput>(std::move(writer), request.machine, std::move(sound), std::move(own_sound));
+  return std::make_unique<VideoOutput>(request.path, std::move(writer), request.machine, std::move(sound),
+                                       std::move(own_sound));
 }
 
 }  // namespace host

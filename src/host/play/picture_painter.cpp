@@ -38,7 +38,9 @@ const std::vector<SDL_Rect>& PicturePainter::paint(const emulated::Picture& pict
   const bool same_target = target.pixels == last_target_.pixels && target.pitch == last_target_.pitch &&
                            target.width == last_target_.width && target.height == last_target_.height;
   const Layout at = layout(target);
-  if (whole_ || !same_target || colours != last_colours_)
+  if (target.width < kWidth || target.height < kHeight)
+    paint_shrunk(picture, colours, black, target);
+  else if (whole_ || !same_target || colours != last_colours_)
     paint_whole(picture, colours, black, target, at);
   else
     paint_changes(picture, colours, target, at);
@@ -66,6 +68,27 @@ void PicturePainter::paint_whole(const emulated::Picture& picture, const std::ar
   }
   for (int y = at.first_row; y < at.end_row; ++y)
     paint_span(picture.pixels.data() + y * kWidth, y, at.first_column, at.end_column, colours, target, at);
+  changed_.push_back({0, 0, target.width, target.height});
+}
+
+// A window smaller than the picture: the largest picture of its shape that
+// fits, each of its pixels the nearest of the picture's, all of it painted.
+void PicturePainter::paint_shrunk(const emulated::Picture& picture, const std::array<uint32_t, 16>& colours,
+                                  uint32_t black, const PixelTarget& target) {
+  const int width = std::min(target.width, target.height * kWidth / kHeight);
+  const int height = width * kHeight / kWidth;
+  const int left = (target.width - width) / 2, top = (target.height - height) / 2;
+  for (int y = 0; y < target.height; ++y) {
+    uint32_t* row = row_of(target, y);
+    if (y < top || y >= top + height) {
+      std::fill(row, row + target.width, black);
+      continue;
+    }
+    const uint8_t* source = picture.pixels.data() + static_cast<ptrdiff_t>((y - top) * kHeight / height) * kWidth;
+    std::fill(row, row + left, black);
+    for (int x = 0; x < width; ++x) row[left + x] = colours[source[x * kWidth / width] & 15];
+    std::fill(row + left + width, row + target.width, black);
+  }
   changed_.push_back({0, 0, target.width, target.height});
 }
 

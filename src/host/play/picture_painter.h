@@ -23,7 +23,7 @@ struct PixelTarget {
 };
 
 // The largest whole factor at which the picture fits `width` x `height`,
-// at least 1 (a smaller window shows the middle of the picture).
+// at least 1 (a smaller window shows the picture shrunk, whole).
 int whole_scale(int width, int height);
 
 class PicturePainter {
@@ -47,6 +47,8 @@ class PicturePainter {
                    const PixelTarget& target, const Layout& at);
   void paint_changes(const emulated::Picture& picture, const std::array<uint32_t, 16>& colours,
                      const PixelTarget& target, const Layout& at);
+  void paint_shrunk(const emulated::Picture& picture, const std::array<uint32_t, 16>& colours, uint32_t black,
+                    const PixelTarget& target);
   static void paint_span(const uint8_t* values, int y, int from, int to, const std::array<uint32_t, 16>& colours,
                          const PixelTarget& target, const Layout& at);
 

@@ -11,6 +11,7 @@
 #include "host/native/run_stats.h"
 #include "host/core/wall_clock.h"
 #include "host/play/audio_output.h"
+#include "host/play/display_loss.h"
 #include "host/sound/sound_engine.h"
 #include "host/play/window.h"
 #include "host/play/window_events.h"
@@ -105,6 +106,10 @@ int play(const Options& options, const PlayerHooks& hooks) {
   audio.stop();
   for (const std::string& problem : run->finish()) {
     tell(problem);
+    exit_code = 1;
+  }
+  if (display_lost()) {
+    tell("the display went away: the intro ended as with a key, and its outputs are written");
     exit_code = 1;
   }
   if (options.stats) stats.print(run->frames(), run->ticks());

@@ -1,8 +1,10 @@
 #include "host/play/window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 
+#include "host/play/display_loss.h"
 #include "host/play/renderer_choice.h"
 
 namespace host {
@@ -21,9 +23,24 @@ int fitting_scale(int usable_width, int usable_height) {
 
 Window::Window(int scale, bool fullscreen, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_Rect usable{};
+  const bool desktop_known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const int fitting = desktop_known ? fitting_scale(usable.w, usable.h) : 1;
   if (scale == 0) {
-    SDL_Rect usable{};
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fitting_scale(usable.w, usable.h) : 1;
+    scale = fitting;
+  } else if (desktop_known && scale > fitting) {
+    std::fprintf(stderr, "stormharbour: --scale %d does not fit the desktop (%dx%d): %d times instead\n", scale,
+                 usable.w, usable.h, fitting);
+    scale = fitting;
+  }
+  int width = emulated::kScreenWidth * scale, height = emulated::kScreenHeight * scale;
+  // A desktop smaller than the picture gets the largest picture that fits,
+  // whole, in the picture's shape.
+  if (desktop_known && (usable.w - kDecorationWidth < width || usable.h - kDecorationHeight < height)) {
+    const int room_width = std::max(64, usable.w - kDecorationWidth);
+    const int room_height = std::max(48, usable.h - kDecorationHeight);
+    width = std::min(room_width, room_height * emulated::kScreenWidth / emulated::kScreenHeight);
+    height = width * emulated::kScreenHeight / emulated::kScreenWidth;
   }
   const bool accelerated = use_accelerated_renderer();
   // Otherwise SDL puts the window's own pixels in an OpenGL texture: the
@@ -31,8 +48,8 @@ Window::Window(int scale, bool fullscreen, std::string& error) {
   if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("StormHarbour BBS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             emulated::kScreenWidth * scale, emulated::kScreenHeight * scale, flags);
+  window_ = SDL_CreateWindow("StormHarbour BBS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (window_) watch_display(window_);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return;
@@ -96,6 +113,13 @@ void Window::show_through_renderer(const emulated::Picture& picture) {
     for (int x = 0; x < emulated::kScreenWidth; ++x) row[x] = colours[source[x] & 15];
   }
   SDL_UnlockTexture(texture_);
+  // Whole factors where the picture fits; a smaller window shrinks it whole.
+  int output_width = 0, output_height = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  SDL_RenderSetIntegerScale(renderer_,
+                            output_width >= emulated::kScreenWidth && output_height >= emulated::kScreenHeight
+                                ? SDL_TRUE
+                                : SDL_FALSE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

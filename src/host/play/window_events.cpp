@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include <thread>
+
+#include "host/play/display_loss.h"
 #include "host/play/key_map.h"
 #include "host/play/screenshot_key.h"
 
@@ -24,6 +27,15 @@ void WindowEvents::wake() {
 }
 
 void WindowEvents::idle_until(Deadline deadline) {
+  if (display_lost()) {
+    // The window has no events any more: the run ends as with a key.
+    if (run_ && !ended_run_) {
+      run_->press_any_key();
+      ended_run_ = true;
+    }
+    if (deadline > std::chrono::steady_clock::now()) std::this_thread::sleep_until(deadline);
+    return;
+  }
   SDL_Event event;
   const auto now = std::chrono::steady_clock::now();
   int wait_ms = 0;

@@ -39,6 +39,7 @@ class WindowEvents : public Idler {
   Uint32 wake_event_;
   std::chrono::steady_clock::time_point last_saved_{};
   bool said_no_name_ = false;
+  bool ended_run_ = false;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/core/presenter.h"
+#include "host/play/display_loss.h"
 #include "host/play/window.h"
 
 namespace host {
@@ -16,9 +17,11 @@ class WindowPresenter : public Presenter {
   void show(const Frame& frame, const emulated::Picture& picture) override {
     *shown_ = picture;
     shown_frame_ = frame.number;
-    window_.show(picture);
+    if (!display_lost()) window_.show(picture);
   }
-  void hide() override { window_.hide(); }
+  void hide() override {
+    if (!display_lost()) window_.hide();
+  }
 
   // The picture on the window, if any has been shown.
   const emulated::Picture* shown() const { return shown_frame_ > 0 ? shown_.get() : nullptr; }

@@ -37,13 +37,14 @@ void set(emulated::Picture& picture, int x, int y) {
   value = static_cast<uint8_t>((value + 5) % 16);
 }
 
-// A window of `width` x `height` pixels and where the picture must land.
+// A window of `width` x `height` pixels and where the picture must land:
+// at a whole scale, or (scale 0) shrunk whole into a smaller window.
 struct Size {
   int width, height, scale, left, top;
 };
 const Size kSizes[] = {
-    {640, 480, 1, 0, 0},       {1280, 960, 2, 0, 0},    {1300, 1000, 2, 10, 20}, {1921, 1443, 3, 0, 1},
-    {1279, 960, 1, 319, 240},  {600, 400, 1, -20, -40}, {641, 479, 1, 0, 0},
+    {640, 480, 1, 0, 0},      {1280, 960, 2, 0, 0},  {1300, 1000, 2, 10, 20}, {1921, 1443, 3, 0, 1},
+    {1279, 960, 1, 319, 240}, {600, 400, 0, 33, 0},  {641, 479, 0, 1, 0},     {320, 240, 0, 0, 0},
 };
 
 class Canvas {
@@ -59,6 +60,12 @@ class Canvas {
   // What the window must show, worked out pixel by pixel.
   uint32_t expected(const emulated::Picture& picture, const std::array<uint32_t, 16>& colours, int x, int y) const {
     const int px = x - size_.left, py = y - size_.top;
+    if (size_.scale == 0) {
+      // The picture's shape, as wide as fits: 533 x 399 in 600 x 400.
+      const int width = std::min(size_.width, size_.height * 4 / 3), height = width * 3 / 4;
+      if (px < 0 || py < 0 || px >= width || py >= height) return kBlack;
+      return colours[picture.pixels[static_cast<size_t>(py * 480 / height) * 640 + px * 640 / width]];
+    }
     if (px < 0 || py < 0 || px >= 640 * size_.scale || py >= 480 * size_.scale) return kBlack;
     return colours[picture.pixels[static_cast<size_t>(py / size_.scale) * 640 + px / size_.scale]];
   }
@@ -95,7 +102,7 @@ TEST(PicturePainter, TheFirstPaintCentresThePictureAtItsWholeScaleOnBlack) {
   const auto picture = varied_picture();
   const auto colours = some_colours(0x00102030u);
   for (const Size& size : kSizes) {
-    EXPECT_EQ(host::whole_scale(size.width, size.height), size.scale) << name(size);
+    EXPECT_EQ(host::whole_scale(size.width, size.height), std::max(1, size.scale)) << name(size);
     Canvas canvas(size);
     PicturePainter painter;
     const auto areas = painter.paint(picture, colours, kBlack, canvas.target());
@@ -114,6 +121,8 @@ TEST(PicturePainter, ThenOnlyChangedPixelsAreWrittenEachInsideAReportedArea) {
   for (int y = 300; y < 303; ++y) set(after, 5, y);
   const auto colours = some_colours(0x00400000u);
   for (const Size& size : kSizes) {
+    // A shrunk picture is painted whole each time.
+    if (size.scale == 0) continue;
     Canvas canvas(size);
     PicturePainter painter;
     painter.paint(before, colours, kBlack, canvas.target());
