@@ -67,15 +67,6 @@ TEST(ConsoleText, RealClosingTextHasTheTwentyThreeLinesOfTheLayout) {
   EXPECT_EQ(lines[8].substr(0, 44), std::string(20, ' ') + "STORMHARBOUR BBS" + std::string(8, ' '));
 }
 
-TEST(ConsoleText, GeneratedSourceDefinesTheArrayWithEscapedBytes) {
-  const std::string source = console_text::generate(real_source());
-  EXPECT_NE(source.find("#include \"data/console_text.h\""), std::string::npos);
-  EXPECT_NE(source.find("const char ConsoleText[kStartupErrorTextSize + kClosingTextSize] = {"),
-            std::string::npos);
-  EXPECT_NE(source.find("'\\xCD', '\\x0A', '\\x0D',\n  '$',\n};"), std::string::npos);
-  EXPECT_NE(source.find("'\\x27'"), std::string::npos);  // the apostrophe of line 1
-}
-
 TEST(ConsoleText, Cp437MapsBoxDrawingAndRejectsOtherCharacters) {
   EXPECT_EQ(console_text::utf8_to_cp437("a\xE2\x94\x80\xE2\x95\x90\xE2\x96\x91\xC3\xA9", "x"),
             (Bytes{'a', 0xC4, 0xCD, 0xB0, 0x82}));

@@ -76,14 +76,6 @@ TEST(PageScript, RealDataPacksToTheFixedSizeAndLoopPoint) {
   EXPECT_EQ(word_at(packed.bytes, 1142), 0xFFFF);
 }
 
-TEST(PageScript, GeneratedSourceDefinesTheArray) {
-  const std::string source = page_script::generate(real_source());
-  EXPECT_NE(source.find("#include \"data/page_script.h\""), std::string::npos);
-  EXPECT_NE(source.find("const uint8_t PageScript[kPageScriptSize] = {\n  0x19, 0x00, 0x73, 0x00, 0x03,"),
-            std::string::npos);
-  EXPECT_NE(source.find("0xFE, 0xFF, 0xFF, 0xFF,\n};"), std::string::npos);
-}
-
 TEST(PageScript, NameAndNumberStartAtColumn27AfterTheOpeningWait) {
   const Script script = page_script::read_script(real_source());
   const Item& head = item(script, 1);

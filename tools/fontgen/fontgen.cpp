@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
       const char name = font_pack::kGlyphNames[i];
       if (!only.empty() && only.find(name) == std::string::npos) continue;
       fontgen::Shades shades =
-          fontgen::make_glyph(fontgen::recipe_for(name), GlyphWidthTable[i], font_dir);
+          fontgen::make_glyph(fontgen::recipe_for(name), kBuiltinGlyphWidths[i], font_dir);
       if (only.empty()) {
         glyphs.push_back({name, shades});
       } else {

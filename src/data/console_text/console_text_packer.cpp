@@ -154,25 +154,4 @@ Bytes pack_bytes(const std::string& source) {
   return out;
 }
 
-std::string generate(const std::string& source) {
-  const Bytes bytes = pack_bytes(source);
-  std::string out =
-      "// Packed from console_text.txt by pack_console_text; edit that file instead.\n"
-      "#include \"data/console_text.h\"\n\n"
-      "const char ConsoleText[kStartupErrorTextSize + kClosingTextSize] = {\n";
-  char item[8];
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const uint8_t b = bytes[i];
-    if (b >= 0x20 && b < 0x7F && b != '\'' && b != '\\')
-      std::snprintf(item, sizeof item, "'%c',", b);
-    else
-      std::snprintf(item, sizeof item, "'\\x%02X',", b);
-    out += (i % 12 == 0) ? "  " : " ";
-    out += item;
-    if (i % 12 == 11 || i + 1 == bytes.size()) out += "\n";
-  }
-  out += "};\n";
-  return out;
-}
-
 }  // namespace console_text

@@ -15,7 +15,4 @@ namespace console_text {
 // Throws pack::Error naming the line for any broken layout rule.
 std::vector<uint8_t> pack_bytes(const std::string& source);
 
-// The C++ source that defines ConsoleText.
-std::string generate(const std::string& source);
-
 }  // namespace console_text

@@ -15,7 +15,4 @@ std::vector<uint8_t> pack_font(const std::string& text);
 
 std::vector<uint8_t> pack_glyph(const Glyph& glyph);
 
-// The generated source that defines FontData.
-std::string font_data_source(const std::vector<uint8_t>& bytes);
-
 }  // namespace font_pack

@@ -93,7 +93,7 @@ uint8_t shade_of(char c) {
 
 Glyph read_rows(char name, int header_line, const std::vector<Line>& rows) {
   const size_t index = static_cast<size_t>(glyph_index(name));
-  const size_t width = GlyphWidthTable[index];
+  const size_t width = kBuiltinGlyphWidths[index];
   if (rows.size() != kGlyphRows) {
     fail_glyph(name, header_line,
                std::to_string(rows.size()) + " rows, expected " + std::to_string(kGlyphRows));

@@ -44,9 +44,9 @@ void check_packed(const PackedScript& packed) {
   if (packed.bytes.size() != kPageScriptSize)
     throw pack::Error("the script packs to " + std::to_string(packed.bytes.size()) +
                       " bytes, not " + std::to_string(kPageScriptSize));
-  if (packed.loop_point != PageScriptLoopPoint)
+  if (packed.loop_point != kPageScriptLoopPoint)
     throw pack::Error("the cycle begins at byte " + std::to_string(packed.loop_point) + ", not " +
-                      std::to_string(PageScriptLoopPoint));
+                      std::to_string(kPageScriptLoopPoint));
 }
 
 PackedScript pack_script(const std::string& source) {
@@ -55,17 +55,6 @@ PackedScript pack_script(const std::string& source) {
   PackedScript packed = encode(script);
   check_packed(packed);
   return packed;
-}
-
-std::string generate(const std::string& source) {
-  const PackedScript packed = pack_script(source);
-  std::string array = pack::byte_array("const uint8_t PageScript", packed.bytes);
-  const std::string size = "[" + std::to_string(packed.bytes.size()) + "]";
-  array.replace(array.find(size), size.size(), "[kPageScriptSize]");
-  return "// Packed from page_script.txt by pack_page_script; edit that file instead.\n"
-         "#include <stdint.h>\n\n"
-         "#include \"data/page_script.h\"\n\n" +
-         array;
 }
 
 }  // namespace page_script

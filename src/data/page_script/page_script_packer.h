@@ -25,7 +25,4 @@ void check_packed(const PackedScript& packed);
 // Reads, checks and encodes; throws pack::Error naming the item.
 PackedScript pack_script(const std::string& source);
 
-// The C++ source that defines PageScript.
-std::string generate(const std::string& source);
-
 }  // namespace page_script

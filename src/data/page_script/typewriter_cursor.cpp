@@ -21,7 +21,7 @@ TextExtent measure_text(uint16_t x, const std::vector<uint8_t>& text) {
     } else if (b >= 0x01 && b <= 0x1F) {
       gap_due = true;
     } else if (b >= kFirstCharacterCode && b < kFirstCharacterCode + kGlyphCount) {
-      const int width = GlyphWidthTable[b - kFirstCharacterCode];
+      const int width = kBuiltinGlyphWidths[b - kFirstCharacterCode];
       if (!extent.drawn) extent.first_column = cursor;
       extent.drawn = true;
       extent.last_column = cursor + width - 1;

@@ -30,7 +30,4 @@ CompiledSong compile_score(std::string_view score_text, const SongRules& rules =
 
 std::vector<uint8_t> compile_song(std::string_view score_text, const SongRules& rules = stormharbour_rules());
 
-// The C++ source that holds the bytes as SongData.
-std::string song_data_source(const std::vector<uint8_t>& bytes);
-
 }  // namespace song
