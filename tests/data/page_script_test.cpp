@@ -229,7 +229,7 @@ TEST(PageScript, BytesOutsideTheFontAreRejected) {
     EXPECT_NE(std::string(error.what()).find("item 8: byte 48 is not a character"), std::string::npos)
         << error.what();
   }
-  EXPECT_THROW(page_script::measure_text(0, {0x30}), pack::Error);
+  EXPECT_EQ(page_script::measure_text(0, {'A', 0x30}).bad_byte, 1u);
 }
 
 TEST(PageScript, SizeAndLoopPointAreCheckedAfterEncoding) {

@@ -15,4 +15,8 @@ namespace console_text {
 // Throws pack::Error naming the line for any broken layout rule.
 std::vector<uint8_t> pack_bytes(const std::string& source);
 
+// to_cp437 (cp437.h) for the build: a fault throws pack::Error naming
+// `where` and the column.
+std::vector<uint8_t> utf8_to_cp437(const std::string& text, const std::string& where);
+
 }  // namespace console_text

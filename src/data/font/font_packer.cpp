@@ -32,4 +32,13 @@ std::vector<uint8_t> pack_font(const std::string& text) {
   return bytes;
 }
 
+std::vector<PackedGlyph> pack_full_glyphs(const std::string& text) {
+  std::vector<PackedGlyph> packed;
+  for (const Glyph& glyph : read_full_glyphs_text(text)) {
+    check_drawn_glyph_rules(glyph);
+    packed.push_back({glyph.name, static_cast<uint8_t>(glyph.shade.front().size()), pack_glyph(glyph)});
+  }
+  return packed;
+}
+
 }  // namespace font_pack
