@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "board/board_reader.h"
+#include "builtin_check.h"
 #include "console_text_packer.h"
 #include "cp437.h"
 #include "pack_output.h"
@@ -13,8 +15,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The built-in board's closing text in the packer's form.
 std::string real_source() {
-  return pack::read_file(std::string(SOURCE_DIR) + "/src/data/console_text/console_text.txt");
+  return builtin_board::console_source(board::read_board(board::builtin_board_text()).board);
 }
 
 std::string as_text(const Bytes& bytes, size_t from, size_t count) {

@@ -1,8 +1,9 @@
-// Packs console_text.txt, the readable form of what the intro prints on the
-// console, into the ConsoleText bytes: the start-up error line, then the 23
-// lines of the closing text with their LF CR breaks and the final '$'.
+// Packs the intro's own console text, held to its exact layout, into the
+// ConsoleText bytes: the start-up error line, then the 23 lines of the
+// closing text with their LF CR breaks and the final '$'. The build holds
+// the built-in board's closing text to it (builtin_check.h).
 //
-// The file holds 24 lines: the error line, then the closing lines as they
+// The source holds 24 lines: the error line, then the closing lines as they
 // appear on screen, in UTF-8 (rules may be drawn with ─ and ═).
 #pragma once
 

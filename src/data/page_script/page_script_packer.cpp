@@ -2,43 +2,8 @@
 
 #include "data/page_script.h"
 #include "pack_output.h"
-#include "script_checks.h"
 
 namespace page_script {
-namespace {
-
-constexpr uint16_t kLoopMarker = 0xFFFF;
-constexpr uint16_t kClearMarker = 0xFFFE;
-
-void put_word(std::vector<uint8_t>& out, uint16_t word) {
-  out.push_back(static_cast<uint8_t>(word & 0xFF));
-  out.push_back(static_cast<uint8_t>(word >> 8));
-}
-
-}  // namespace
-
-PackedScript encode(const Script& script) {
-  PackedScript packed;
-  for (size_t i = 0; i < script.items.size(); ++i) {
-    if (i == script.cycle_start) packed.loop_point = static_cast<uint16_t>(packed.bytes.size());
-    const Item& item = script.items[i];
-    switch (item.kind) {
-      case ItemKind::kLoop:
-        put_word(packed.bytes, kLoopMarker);
-        break;
-      case ItemKind::kClear:
-        put_word(packed.bytes, kClearMarker);
-        break;
-      case ItemKind::kText:
-        put_word(packed.bytes, item.x);
-        put_word(packed.bytes, item.y);
-        packed.bytes.insert(packed.bytes.end(), item.text.begin(), item.text.end());
-        packed.bytes.push_back(0x00);
-        break;
-    }
-  }
-  return packed;
-}
 
 void check_packed(const PackedScript& packed) {
   if (packed.bytes.size() != kPageScriptSize)
@@ -47,14 +12,6 @@ void check_packed(const PackedScript& packed) {
   if (packed.loop_point != kPageScriptLoopPoint)
     throw pack::Error("the cycle begins at byte " + std::to_string(packed.loop_point) + ", not " +
                       std::to_string(kPageScriptLoopPoint));
-}
-
-PackedScript pack_script(const std::string& source) {
-  const Script script = read_script(source);
-  check_script(script);
-  PackedScript packed = encode(script);
-  check_packed(packed);
-  return packed;
 }
 
 }  // namespace page_script
