@@ -74,11 +74,12 @@ class Checker {
         const char c = piece.characters[i];
         const uint8_t code = character_code(c);
         const uint32_t column = piece.column == 0 ? 0 : piece.column + static_cast<uint32_t>(i);
+        static const std::string kNotInFont = std::string("' is not in the font, which draws ") + kFontRepertoire;
+        static const std::string kDot = "' is a dot in the built-in font; turn on the full font (font full) to draw it";
         if (code == 0) {
-          fault(text.where.line, column, quoted(std::string(1, c)) + " is not in the font, which draws " + kFontRepertoire);
+          fault(text.where.line, column, "'" + std::string(1, c) + kNotInFont);
         } else if (page_script::is_dot_code(code) && !board_.full_font) {
-          fault(text.where.line, column,
-                quoted(std::string(1, c)) + " is a dot in the built-in font; turn on the full font (font full) to draw it");
+          fault(text.where.line, column, "'" + std::string(1, c) + kDot);
         }
       }
     }
