@@ -61,7 +61,8 @@ class Checker {
       fault(board_.slogans.empty() ? Where{} : board_.slogans.front().where,
             "the head has two slogan lines, this board " + std::to_string(board_.slogans.size()) +
                 ": write two lines slogan \"...\"");
-    if (board_.pages.empty()) fault(0, 0, "the board has no page: add a line page hold 4 and its line \"...\" lines");
+    if (board_.pages.empty())
+      fault(0, 0, "the board has no page: add one, a line page hold 4 with its lines line \"...\" under it");
     if (!given(board_.closing_where) && board_.closing.empty())
       fault(0, 0, "the board has no closing text: add a line closing, the text's lines, and a line end closing");
   }
@@ -190,12 +191,12 @@ class Checker {
     }
     bool cycle_types = false;
     for (const Page& page : board_.pages) {
-      if (page.lines.size() > kMostLines) continue;  // no default rows to place them by
       for (size_t i = 0; i < page.lines.size(); ++i) {
         const std::vector<uint8_t> codes = text_codes(page.lines[i].text);
+        cycle_types = cycle_types || page_script::types_something(codes);
+        if (page.lines.size() > kMostLines) continue;  // no default rows to place them by
         area(line_place(page, i, widths), codes, true,
              page.lines[i].text.where.line ? page.lines[i].text.where : page.lines[i].where, "the line");
-        cycle_types = cycle_types || page_script::types_something(codes);
       }
       cycle_types = cycle_types || page.hold != 0;
     }
@@ -263,6 +264,8 @@ class Checker {
     for (const song::SongProblem& problem : build.problems) {
       std::string message = problem.message;
       if (message.rfind("song: ", 0) == 0) message.erase(0, 6);
+      if (message.find(" MIDI bytes, more than ") != std::string::npos)
+        message += " (the MPU-401's share of a tick): start fewer notes at once";
       fault(score_line(problem.line), problem.column, "the song: " + message);
     }
     if (!build.problems.empty()) return;

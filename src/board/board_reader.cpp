@@ -503,28 +503,24 @@ class Reader {
     return static_cast<uint8_t>(tenths / 4);
   }
 
+  // A faulty page line still opens its page, so that its lines are read.
   void read_page(const std::vector<Token>& words, const Where& where) {
     Page page;
     page.where = where;
     size_t at = 0;
     if (at < words.size() && !words[at].is_text && words[at].word == "hold") {
-      if (at + 1 >= words.size()) {
+      if (at + 1 < words.size()) {
+        if (const auto hold = read_hold(words[at + 1])) page.hold = *hold;
+      } else {
         here(words[at].column, "hold takes seconds, like hold 4");
-        return;
       }
-      const auto hold = read_hold(words[at + 1]);
-      if (!hold) return;
-      page.hold = *hold;
       at += 2;
     }
     if (at < words.size() && !words[at].is_text && words[at].word == "at") {
-      if (at == 0) {
+      if (at == 0)
         here(words[at].column, "'at' places the page's hold: write page hold S at X,Y");
-        return;
-      }
-      const auto place = read_place(words, at + 1);
-      if (!place) return;
-      page.hold_at = place;
+      else
+        page.hold_at = read_place(words, at + 1);
       at = words.size();
     }
     nothing_after(words, at, "the page's hold");
@@ -534,7 +530,8 @@ class Reader {
 
   void read_page_line(const std::vector<Token>& words, const Where& where) {
     if (!page_open_) {
-      here(where.column, "a line belongs to a page: write a line 'page hold 4' above it");
+      // After a faulty line the page may be what it meant.
+      if (faults_.empty()) here(where.column, "a line belongs to a page: write a line 'page hold 4' above it");
       return;
     }
     if (words.empty() || !words.front().is_text) {
