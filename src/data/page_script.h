@@ -1,10 +1,14 @@
-// The typewriter's script: the head of the screen, then the five pages that
-// repeat from the loop point. Packed from data/page_script/ at build time.
+// The typewriter's script: the head of the screen, then the pages that
+// repeat from the loop point. The board's; the built-in board's script has
+// the size and loop point below.
 #pragma once
 
 #include <stdint.h>
 
-constexpr uint16_t kPageScriptSize = 1144;
-constexpr uint16_t PageScriptLoopPoint = 531;
+#include "data/board_block.h"
 
-extern const uint8_t PageScript[kPageScriptSize];
+constexpr uint16_t kPageScriptSize = 1144;
+constexpr uint16_t kPageScriptLoopPoint = 531;
+
+inline constexpr auto& PageScript = Board.page_script;
+inline constexpr auto& PageScriptLoopPoint = Board.page_script_loop_point;

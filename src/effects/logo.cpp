@@ -18,16 +18,8 @@ constexpr uint16_t kLogoBlockRows = 24;  // block tops on rows 400, 402, ... 446
 constexpr uint16_t kLogoPixelPairs = (kScreenWidth - kLogoLeftX) / 2;  // up to x = 639
 constexpr uint8_t kLogoColour = 8;  // shade s shows as colour s + 8
 
-constexpr bool logo_text_fits() {
-  uint16_t columns = 0;
-  for (uint8_t code : LogoText) {
-    if (code < kFirstCharacterCode) return columns <= kLogoPixelPairs;
-    if (code >= kFirstCharacterCode + kGlyphCount) return false;
-    columns = static_cast<uint16_t>(columns + GlyphWidthTable[code - kFirstCharacterCode]);
-  }
-  return false;  // no end byte
-}
-static_assert(logo_text_fits(), "the logo text must be font glyphs ending by x = 639, then an end byte");
+// The board's logo text ends by x = 639: every board is checked for it
+// when it is read.
 
 // Two rows of the current glyph column take the colour, on the screen and
 // in the collision map. Write mode 2 and the column's Bit Mask are set.

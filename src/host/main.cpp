@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/board/board_options.h"
 #include "host/core/stop_signals.h"
 #include "host/native/command_line.h"
 #include "host/native/file_outputs.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stormharbour: %s\n", error.c_str());
     return 2;
   }
+  if (const auto board_exit = host::apply_board_options(*options)) return *board_exit;
   int exit_code = options->headless ? host::run_headless(*options) : host::run_player(*options);
   error = host::console_failure();
   if (!error.empty()) {

@@ -2,14 +2,6 @@
 
 #include "music/mpu401_output.h"
 #include "music/opl2_output.h"
-#include "pc/program_variable.h"
-
-PROGRAM_VARIABLE TrackStateRecord TrackState[kTrackCount] = {
-    {1, TrackStart[0], TrackStart[0]},
-    {1, TrackStart[1], TrackStart[1]},
-    {1, TrackStart[2], TrackStart[2]},
-    {1, TrackStart[3], TrackStart[3]},
-};
 
 namespace {
 

@@ -6,13 +6,8 @@
 #include "data/song.h"
 #include "data/song_format.h"
 
-struct TrackStateRecord {
-  uint16_t countdown;      // ticks until the track reads its next events
-  uint16_t position;       // index of the track's next event byte
-  uint16_t loop_position;  // where reading goes on after a loop event
-};
-
-extern TrackStateRecord TrackState[kTrackCount];
+// TrackState, one TrackStateRecord a track, lives in the board's block
+// (data/song.h): it starts from the values stored with the song.
 
 // OPL2 F-numbers of one octave, from C sharp up to C: entry k serves the
 // note numbers n with (n - 13) mod 12 = k.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "board/board_reader.h"
+#include "builtin_check.h"
 #include "console_text_packer.h"
 #include "cp437.h"
 #include "pack_output.h"
@@ -13,8 +15,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The built-in board's closing text in the packer's form.
 std::string real_source() {
-  return pack::read_file(std::string(SOURCE_DIR) + "/src/data/console_text/console_text.txt");
+  return builtin_board::console_source(board::read_board(board::builtin_board_text()).board);
 }
 
 std::string as_text(const Bytes& bytes, size_t from, size_t count) {
@@ -65,15 +68,6 @@ TEST(ConsoleText, RealClosingTextHasTheTwentyThreeLinesOfTheLayout) {
   EXPECT_EQ(lines[20], std::string(72, '\xC4'));
   for (size_t rule : {7u, 9u, 22u}) EXPECT_EQ(lines[rule], std::string(72, '\xCD')) << "line " << rule + 1;
   EXPECT_EQ(lines[8].substr(0, 44), std::string(20, ' ') + "STORMHARBOUR BBS" + std::string(8, ' '));
-}
-
-TEST(ConsoleText, GeneratedSourceDefinesTheArrayWithEscapedBytes) {
-  const std::string source = console_text::generate(real_source());
-  EXPECT_NE(source.find("#include \"data/console_text.h\""), std::string::npos);
-  EXPECT_NE(source.find("const char ConsoleText[kStartupErrorTextSize + kClosingTextSize] = {"),
-            std::string::npos);
-  EXPECT_NE(source.find("'\\xCD', '\\x0A', '\\x0D',\n  '$',\n};"), std::string::npos);
-  EXPECT_NE(source.find("'\\x27'"), std::string::npos);  // the apostrophe of line 1
 }
 
 TEST(ConsoleText, Cp437MapsBoxDrawingAndRejectsOtherCharacters) {

@@ -220,19 +220,6 @@ TEST(FontPack, ColumnsPackTwoRowsAByteTopDown) {
   EXPECT_EQ(Bytes(font.begin() + 24, font.begin() + 36), expected_column2);
 }
 
-TEST(FontPack, GeneratedSourceDefinesFontDataFromTheHeaderAlone) {
-  Bytes bytes(kFontDataSize, 0);
-  bytes[0] = 0x70;
-  bytes.back() = 0x35;
-  const std::string source = font_pack::font_data_source(bytes);
-  EXPECT_NE(source.find("#include \"data/font.h\"\n"), std::string::npos);
-  EXPECT_EQ(source.find("#include", source.find("#include") + 1), std::string::npos)
-      << "the 16-bit build takes no other header";
-  EXPECT_NE(source.find("const uint8_t FontData[kFontDataSize] = {\n  0x70, 0x00,"),
-            std::string::npos);
-  EXPECT_NE(source.find("0x00, 0x35,\n};\n"), std::string::npos);
-}
-
 struct BadCase {
   const char* what;
   std::function<std::string(Fixture&)> make;

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "board/block_encoder.h"
+#include "board/board_reader.h"
+#include "board/layout.h"
+#include "builtin_check.h"
+#include "data/font.h"
 #include "pack_output.h"
 #include "page_script_packer.h"
 #include "script_checks.h"
@@ -16,21 +21,9 @@ using page_script::Item;
 using page_script::ItemKind;
 using page_script::Script;
 
-std::string real_source() {
-  return pack::read_file(std::string(SOURCE_DIR) + "/src/data/page_script/page_script.txt");
-}
+board::Board builtin_board() { return board::read_board(board::builtin_board_text()).board; }
 
-std::vector<std::string> closing_lines() {  // the console text's file, line 1 is the error line
-  const std::string text =
-      pack::read_file(std::string(SOURCE_DIR) + "/src/data/console_text/console_text.txt");
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+Script real_script() { return board::board_script(builtin_board(), kBuiltinGlyphWidths); }
 
 const Item& item(const Script& script, int number) { return script.items.at(static_cast<size_t>(number - 1)); }
 
@@ -60,7 +53,7 @@ uint16_t word_at(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 TEST(PageScript, RealDataPacksToTheFixedSizeAndLoopPoint) {
-  const page_script::PackedScript packed = page_script::pack_script(real_source());
+  const page_script::PackedScript packed = page_script::encode(real_script());
   ASSERT_EQ(packed.bytes.size(), 1144u);
   EXPECT_EQ(packed.loop_point, 531u);
   // Item 1 at (25, 115) opening with a wait of 3; page 1's first line at (10, 165).
@@ -76,16 +69,8 @@ TEST(PageScript, RealDataPacksToTheFixedSizeAndLoopPoint) {
   EXPECT_EQ(word_at(packed.bytes, 1142), 0xFFFF);
 }
 
-TEST(PageScript, GeneratedSourceDefinesTheArray) {
-  const std::string source = page_script::generate(real_source());
-  EXPECT_NE(source.find("#include \"data/page_script.h\""), std::string::npos);
-  EXPECT_NE(source.find("const uint8_t PageScript[kPageScriptSize] = {\n  0x19, 0x00, 0x73, 0x00, 0x03,"),
-            std::string::npos);
-  EXPECT_NE(source.find("0xFE, 0xFF, 0xFF, 0xFF,\n};"), std::string::npos);
-}
-
 TEST(PageScript, NameAndNumberStartAtColumn27AfterTheOpeningWait) {
-  const Script script = page_script::read_script(real_source());
+  const Script script = real_script();
   const Item& head = item(script, 1);
   ASSERT_EQ(head.x, 25);
   const page_script::TextExtent extent = page_script::measure_text(head.x, head.text);
@@ -95,7 +80,7 @@ TEST(PageScript, NameAndNumberStartAtColumn27AfterTheOpeningWait) {
 }
 
 TEST(PageScript, RulesEndWhereTheyShould) {
-  const Script script = page_script::read_script(real_source());
+  const Script script = real_script();
   for (int number : {2, 3, 4, 5}) {
     const page_script::TextExtent extent = page_script::measure_text(0, item(script, number).text);
     EXPECT_EQ(extent.first_column, 0) << "item " << number;
@@ -135,8 +120,9 @@ TEST(PageScript, CursorFollowsTheTypewritersSpacing) {
 }
 
 TEST(PageScript, AgreesWithTheClosingText) {
-  const Script script = page_script::read_script(real_source());
-  const std::vector<std::string> closing = closing_lines();  // closing line n is closing[n]
+  const Script script = real_script();
+  std::vector<std::string> closing = builtin_board().closing;  // closing line n is closing[n]
+  closing.insert(closing.begin(), "");
   ASSERT_EQ(closing.size(), 24u);
   EXPECT_EQ(closing[7].substr(20), words(item(script, 6)) + " " + words(item(script, 7)));
   EXPECT_EQ(digits_of(closing[9].substr(44)), digits_of(words(item(script, 1))));
@@ -164,61 +150,73 @@ std::string replaced(std::string source, const std::string& from, const std::str
 }
 
 struct BrokenCase {
-  const char* from;  // a piece of the real file
+  const char* from;  // a piece of the built-in board's file
   const char* to;
   const char* expected;
 };
 
-TEST(PageScript, BrokenScriptsAreRejectedNamingTheItem) {
+// What the build says of the built-in board after one edit: the first fault
+// any board reader finds, or the break with the intro's own layout.
+std::string build_verdict(const std::string& text) {
+  const board::BoardReading reading = board::read_board(text, "stormharbour.board");
+  if (!reading.ok()) return reading.fault_lines().front();
+  try {
+    builtin_board::check(reading.board, board::encode_block(reading.board).bytes);
+  } catch (const pack::Error& error) {
+    return error.what();
+  }
+  return "(accepted)";
+}
+
+TEST(PageScript, BrokenBuiltinBoardsAreRejectedNamingTheItemOrLine) {
   const std::vector<BrokenCase> cases = {
-      {"GLOWMOTH\"", "GLOWJOTH\"", "item 9: 'J' has no drawn shape"},
-      {"31-608-295", "31-608-275", "item 1: '7' has no drawn shape"},
+      // Rules of every board, from the board reader.
+      {"GLOWMOTH\"", "GLOWJOTH\"", "line 22, column 27: 'J' is a dot in the built-in font"},
+      {"31-608-295", "31-608-275", "line 14, column 22: '7' is a dot in the built-in font"},
+      {"SALTGLASS\"", "Saltglass\"", "line 21, column 24: 'a' is lower case"},
+      {"THE WORLD HQ OF SALTGLASS", "AAAAAAAAAAAAAAAAAAAAAAAAA",
+       "line 21, column 6: the line: the text runs to column 657, beyond 639"},
+      {"MOSSGATE - NHQ\"", "MOSSGATE - NHQ\" at 10,150",
+       "line 38, column 6: the line: a page text must lie in rows 160 to 349, not 150 to 173"},
+      {"head at 25,115", "head at 25,140", "the head must stay out of rows 160 to 349, not 140 to 163"},
+      {"at 200,165", "at 640,165", "x 640 lies off the screen"},
+      {"page hold 4 at 0,0", "page hold 4 at 0,457", "y 457 puts the text below the screen"},
+      {"SALTGLASS\"", "SALTGLASS", "line 21, column 6: the text has no closing '\"'"},
+      {"{rule 37}", "{wait 32}", "a wait runs from {wait 1} to {wait 31}"},
+      {"{rule 37}", "{line 37}", "{line 37} is neither {wait N} nor {rule N}"},
+      // The intro's own layout, from the build's check.
       {"(42) 31-608-295", "(42)  31-60-295", "item 1: must read STORMHARBOUR!, two blanks and a number"},
-      {"SALTGLASS\"", "Saltglass\"", "item 8: 'a' is not in the font"},
-      {"THE WORLD HQ OF SALTGLASS", "AAAAAAAAAAAAAAAAAAAAAAAAA", "item 8: the text runs to column 657, beyond 639"},
-      {"18  at 10,160", "18  at 10,150", "item 18: a page text must lie in rows 160 to 349, not 150 to 173"},
-      {" 5  at 0,350", " 5  at 0,340", "item 5: the head must stay out of rows 160 to 349"},
-      {"29  at 200,165", "29  at 640,165", "item 29: x 640 lies off the screen"},
-      {"35  at 0,0", "35  at 0,457", "item 35: y 457 puts the glyph boxes below the screen"},
-      {"29  at 200,165", "29  at 201,165", "item 29: must stand at 200,165, not 201,165"},
+      {"at 200,165", "at 201,165", "item 29: must stand at 200,165, not 201,165"},
       {"BRASS OCTOPUS - NHQ", "BRASS OCTOPUS -NHQ", "item 14: must be 19 text bytes long"},
-      {"RUSTBELL{wait 10}", "RUSTBELLS", "item 11: must end with a wait of 10"},
-      {"IN TOWN!{wait 3}", "IN TOWN!{wait 4}", "item 7: must end with a wait of 3"},
+      {"page hold 4", "page hold 3.6", "item 11: must end with a wait of 10"},
+      {"slogan \"IN TOWN!\"", "slogan \"IN TOWN{wait 1}\"", "item 7: a wait at byte 8 where none belongs"},
       {"GREYWATER - NHQ", "GREYWATER{wait 2}- NHQ", "item 13: a wait at byte 10 where none belongs"},
-      {"12  clear", "12  at 10,165 \"{wait 1}\"", "item 12: must be a clear marker, not a text"},
-      {"12  clear", "13  clear", "item 12: the line is numbered \"13\""},
+      {"DISTRO SITE OF RUSTBELL\"", "DISTRO SITE OF RUSTBELL\"\nline \"MORE\"", "item 8: must stand at 10,165, not 10,160"},
       {"CORALNET   86:21/9", "CORALNET    6:21/9", "item 24: must be a network's name, 3 blanks"},
       {"CORALNET   86:21/9", "CORALNET   86-21/9", "item 24: \"86-21/9\" is not a node address"},
       {"28800 BAUD", "28800 BPS!", "item 29: the modem speed must end with \" BAUD\""},
-      {"32  at 203,285  \"{rule 37}\"", "32  at 203,285  \"{rule 36}.\"", "item 32: a rule holds only hyphens"},
+      {"{rule 37}", "{rule 36}.", "item 32: a rule holds only hyphens"},
       {"----CALL NOW----", "---CALL NOW!----", "item 33: must read ----CALL NOW----"},
-      {"SHOAL        45:310/6\"", "SHOAL        45:310/6", "item 26: the text must stand between double quotes"},
-      {"{wait 10}\"\n36", "{wait 32}\"\n36", "item 35: a wait runs from 1 to 31"},
-      {"{rule 37}", "{line 37}", "item 32: {line 37} is neither"},
-      {"37  loop", "37  loop\n38  clear", "the script has 38 items, not 37"},
-      {"\ncycle\n", "\n", "the cycle mark is missing"},
+      {"\n# What DOS shows", "\npage hold 4\nline \"MORE\"\n# What DOS shows", "item 37: must be a loop marker, not a text"},
+      {"board \"STORMHARBOUR\"", "board \"STORMHARBOUR\"\ntheme amber", "keeps the intro's own font, colours"},
   };
-  const std::string good = real_source();
+  const std::string good = board::builtin_board_text();
+  ASSERT_EQ(build_verdict(good), "(accepted)");
   for (const BrokenCase& c : cases) {
-    try {
-      page_script::pack_script(replaced(good, c.from, c.to));
-      ADD_FAILURE() << c.to << ": accepted";
-    } catch (const pack::Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
-          << c.to << ": " << error.what();
-    }
+    const std::string verdict = build_verdict(replaced(good, c.from, c.to));
+    EXPECT_NE(verdict.find(c.expected), std::string::npos) << c.to << ": " << verdict;
   }
 }
 
 TEST(PageScript, CycleThatTypesNothingIsRejected) {
-  const std::string source =
-      "1 at 0,0 \"A\"\n"
-      "cycle\n"
-      "2 at 10,165 \"  \"\n"
-      "3 clear\n"
-      "4 loop\n";
+  Script script;
+  script.items = {{1, ItemKind::kText, 0, 0, {'A'}},
+                  {2, ItemKind::kText, 10, 165, {' ', ' '}},
+                  {3, ItemKind::kClear, 0, 0, {}},
+                  {4, ItemKind::kLoop, 0, 0, {}}};
+  script.cycle_start = 1;
   try {
-    page_script::check_script(page_script::read_script(source));
+    page_script::check_script(script);
     ADD_FAILURE() << "accepted";
   } catch (const pack::Error& error) {
     EXPECT_NE(std::string(error.what()).find("item 2 on: the cycle holds no character or wait"),
@@ -228,7 +226,7 @@ TEST(PageScript, CycleThatTypesNothingIsRejected) {
 }
 
 TEST(PageScript, BytesOutsideTheFontAreRejected) {
-  Script script = page_script::read_script(real_source());
+  Script script = real_script();
   script.items[7].text[3] = 0x30;  // the ASCII digit 0, not the font's 0x5B
   try {
     page_script::check_script(script);
@@ -237,11 +235,11 @@ TEST(PageScript, BytesOutsideTheFontAreRejected) {
     EXPECT_NE(std::string(error.what()).find("item 8: byte 48 is not a character"), std::string::npos)
         << error.what();
   }
-  EXPECT_THROW(page_script::measure_text(0, {0x30}), pack::Error);
+  EXPECT_EQ(page_script::measure_text(0, {'A', 0x30}).bad_byte, 1u);
 }
 
 TEST(PageScript, SizeAndLoopPointAreCheckedAfterEncoding) {
-  const Script script = page_script::read_script(real_source());
+  const Script script = real_script();
   page_script::PackedScript packed = page_script::encode(script);
   EXPECT_NO_THROW(page_script::check_packed(packed));
   page_script::PackedScript short_script = packed;

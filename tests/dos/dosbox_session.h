@@ -59,7 +59,9 @@ struct DosboxRun {
   std::string file(const std::string& name) const { return slurp(folder / name); }
 };
 
-// Runs the programs one after another in one DOSBox session. `options` go
+// Runs the programs one after another in one DOSBox session: names of the
+// build's programs, or paths (with a '/') of programs made elsewhere, which
+// keep their file's name in DOS. `options` go
 // to the runner as they are ("--machine ega", "--cycles 'fixed 20000'").
 // Every run gets a folder of its own: ctest runs the cases side by side.
 inline void run_in_dosbox(DosboxRun& run, const std::vector<std::string>& programs, const std::string& options = "") {
@@ -68,7 +70,7 @@ inline void run_in_dosbox(DosboxRun& run, const std::vector<std::string>& progra
                ("stormharbour_dosbox_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
   std::filesystem::remove_all(run.folder);
   std::string command = std::string(SOURCE_DIR) + "/tools/dos/dosbox_run.sh " + options + " " + run.folder.string();
-  for (const auto& name : programs) command += " " + dos_program(name);
+  for (const auto& name : programs) command += " " + (name.find('/') != std::string::npos ? name : dos_program(name));
   const std::string log = (run.folder.string() + ".log");
   run.status = std::system((command + " >" + log + " 2>&1").c_str());
   run.log = slurp(log);

@@ -9,6 +9,7 @@
 
 #include "data/console_text.h"
 #include "dos/dosbox_session.h"
+#include "dos/dump_compare.h"
 #include "host/native/memory_dump.h"
 
 namespace {
@@ -20,30 +21,6 @@ using dos_testing::run_in_dosbox;
 constexpr size_t kBytesPerRow = 80;
 constexpr size_t kLogoFirstRow = 400;
 constexpr size_t kLogoRows = 48;
-
-const char* area_name(size_t area) {
-  static const char* const names[] = {"plane 0", "plane 1", "plane 2", "plane 3", "collision map"};
-  return names[area];
-}
-
-// Where the dumps differ: the count in each area and the first place.
-std::string differences(const std::string& native, const std::string& dos) {
-  std::ostringstream report;
-  for (size_t area = 0; area < 5; ++area) {
-    const size_t start = area * host::kDumpPlaneBytes;
-    const size_t size = area < 4 ? host::kDumpPlaneBytes : host::kDumpCollisionMapBytes;
-    size_t count = 0;
-    size_t first = 0;
-    for (size_t i = 0; i < size; ++i)
-      if (native[start + i] != dos[start + i] && count++ == 0) first = i;
-    if (count == 0) continue;
-    report << area_name(area) << ": " << count << " bytes differ, first at row " << first / kBytesPerRow
-           << " byte " << first % kBytesPerRow << " (native 0x" << std::hex
-           << int(static_cast<uint8_t>(native[start + first])) << ", DOS 0x"
-           << int(static_cast<uint8_t>(dos[start + first])) << std::dec << ")\n";
-  }
-  return report.str();
-}
 
 bool logo_drawn_in_every_plane(const std::string& dump) {
   for (size_t plane = 0; plane < 4; ++plane) {
@@ -80,7 +57,7 @@ TEST_P(PlaneDump, DosBoxAndTheEmulatedPcAgreeAfterFrameN) {
   ASSERT_EQ(native.size(), host::kMemoryDumpBytes);
   ASSERT_EQ(dos.size(), host::kMemoryDumpBytes);
   ASSERT_TRUE(logo_drawn_in_every_plane(native)) << "the native dump holds no logo";
-  EXPECT_TRUE(native == dos) << differences(native, dos);
+  EXPECT_TRUE(native == dos) << dos_testing::dump_differences(native, dos);
 }
 
 // 3000 frames take a minute in DOSBox: the timer runs in real time there.

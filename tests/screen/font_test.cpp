@@ -59,7 +59,9 @@ TEST(GlyphPointerTable, HoldsWhereEachGlyphBegins) {
   EXPECT_EQ(GlyphPointerTable[0x6B - 0x41], 8640);  // the full stop, after 720 columns
   // The full stop's 7 columns end with the last byte of FontData.
   EXPECT_EQ(GlyphPointerTable[42] + GlyphWidthTable[42] * kColumnBytes, 8724);
-  EXPECT_EQ(sizeof(FontData), 8724u);
+  EXPECT_EQ(kFontDataSize, 8724u);
+  // The block holds no columns after the built-in font's last.
+  EXPECT_TRUE(std::all_of(FontData + kFontDataSize, std::end(FontData), [](uint8_t b) { return b == 0; }));
 }
 
 struct ColumnByte {

@@ -1,5 +1,5 @@
-// The intro's 16 colours as 6-bit DAC values (data/screen_palette.h): 1-7
-// the typewriter's shades, 9-15 the logo's (shade + 8).
+// The intro's 16 colours as 6-bit DAC values (data/screen_palette.h, the
+// built-in board's): 1-7 the typewriter's shades, 9-15 the logo's (shade + 8).
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@ struct Rgb {
   uint8_t r, g, b;
 };
 
-inline constexpr std::array<Rgb, 16> kDacPalette = [] {
+inline const std::array<Rgb, 16> kDacPalette = [] {
   std::array<Rgb, 16> colours{};
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = {ScreenPalette[3 * i], ScreenPalette[3 * i + 1], ScreenPalette[3 * i + 2]};

@@ -15,4 +15,7 @@ struct NamedGlyph {
 
 std::string font_text(const std::vector<NamedGlyph>& glyphs);
 
+// The full font's J, K, Z and 7 in the same format.
+std::string full_glyphs_text(const std::vector<NamedGlyph>& glyphs);
+
 }  // namespace fontgen

@@ -1,4 +1,4 @@
-// fontgen [--fonts DIR] [--only GLYPHS | --reshade] FONT_TXT
+// fontgen [--fonts DIR] [--full] [--only GLYPHS | --reshade] FONT_TXT
 //
 // Developer tool: rasterises the DejaVu outlines into the font's fixed glyph
 // boxes, shades them and writes the art file. With --only, just the named
@@ -6,6 +6,7 @@
 // so hand-finished glyphs survive. With --reshade, the shapes of the existing
 // file stay as they are (any shade digit marks ink) and only the shading is
 // applied again, so shapes can be edited by hand without shading each pixel.
+// With --full, the file is the full font's J, K, Z and 7 (full_glyphs.txt).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,17 +19,18 @@
 
 namespace {
 
-std::vector<fontgen::NamedGlyph> kept_glyphs(const std::string& path) {
+std::vector<fontgen::NamedGlyph> kept_glyphs(const std::string& path, bool full) {
+  const std::string text = pack::read_file(path);
   std::vector<fontgen::NamedGlyph> glyphs;
-  for (const font_pack::Glyph& glyph : font_pack::read_font_text(pack::read_file(path))) {
+  for (const font_pack::Glyph& glyph : full ? font_pack::read_full_glyphs_text(text) : font_pack::read_font_text(text)) {
     glyphs.push_back({glyph.name, glyph.shade});
   }
   return glyphs;
 }
 
-fontgen::Shades reshaded(const fontgen::NamedGlyph& glyph) {
+fontgen::Shades reshaded(const fontgen::NamedGlyph& glyph, bool full) {
   // The dot glyphs' single pixels have their own fixed shades.
-  if (fontgen::recipe_for(glyph.name).source == fontgen::Source::kDot) return glyph.shades;
+  if (!full && fontgen::recipe_for(glyph.name).source == fontgen::Source::kDot) return glyph.shades;
   fontgen::Mask ink;
   for (const std::vector<uint8_t>& row : glyph.shades) {
     std::vector<bool> inked;
@@ -39,7 +41,7 @@ fontgen::Shades reshaded(const fontgen::NamedGlyph& glyph) {
 }
 
 int usage(const char* program) {
-  std::fprintf(stderr, "usage: %s [--fonts DIR] [--only GLYPHS | --reshade] FONT_TXT\n",
+  std::fprintf(stderr, "usage: %s [--fonts DIR] [--full] [--only GLYPHS | --reshade] FONT_TXT\n",
                program);
   return 2;
 }
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   std::string font_dir = "/usr/share/fonts/truetype/dejavu";
   std::string only;
   bool reshade = false;
+  bool full = false;
   std::string output;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
       only = argv[++i];
     } else if (arg == "--reshade") {
       reshade = true;
+    } else if (arg == "--full") {
+      full = true;
     } else if (output.empty() && arg.front() != '-') {
       output = arg;
     } else {
@@ -69,17 +74,32 @@ int main(int argc, char** argv) {
   try {
     std::vector<fontgen::NamedGlyph> glyphs;
     if (reshade) {
-      glyphs = kept_glyphs(output);
-      for (fontgen::NamedGlyph& glyph : glyphs) glyph.shades = reshaded(glyph);
-      pack::write_file_atomically(output, fontgen::font_text(glyphs));
+      glyphs = kept_glyphs(output, full);
+      for (fontgen::NamedGlyph& glyph : glyphs) glyph.shades = reshaded(glyph, full);
+      pack::write_file_atomically(output, full ? fontgen::full_glyphs_text(glyphs) : fontgen::font_text(glyphs));
       return 0;
     }
-    if (!only.empty()) glyphs = kept_glyphs(output);
+    if (!only.empty()) glyphs = kept_glyphs(output, full);
+    if (full) {
+      for (size_t i = 0; i < font_pack::kFullGlyphNames.size(); ++i) {
+        const char name = font_pack::kFullGlyphNames[i];
+        if (!only.empty() && only.find(name) == std::string::npos) continue;
+        fontgen::Shades shades =
+            fontgen::make_glyph(fontgen::full_recipe_for(name), fontgen::full_glyph_width(name), font_dir);
+        if (only.empty()) {
+          glyphs.push_back({name, shades});
+        } else {
+          glyphs[i].shades = shades;
+        }
+      }
+      pack::write_file_atomically(output, fontgen::full_glyphs_text(glyphs));
+      return 0;
+    }
     for (size_t i = 0; i < kGlyphCount; ++i) {
       const char name = font_pack::kGlyphNames[i];
       if (!only.empty() && only.find(name) == std::string::npos) continue;
       fontgen::Shades shades =
-          fontgen::make_glyph(fontgen::recipe_for(name), GlyphWidthTable[i], font_dir);
+          fontgen::make_glyph(fontgen::recipe_for(name), kBuiltinGlyphWidths[i], font_dir);
       if (only.empty()) {
         glyphs.push_back({name, shades});
       } else {

@@ -72,6 +72,19 @@ const Recipe kRecipes[] = {
     outline('.').rows(17, 22).even().mirrored(),
 };
 
+// Widths next to their neighbours': J narrow like the I's bars, K and Z as
+// wide as X and E, the 7 as the other digits.
+struct FullGlyph {
+  Recipe recipe;
+  int width;
+};
+const FullGlyph kFullGlyphs[] = {
+    {outline('J'), 16},
+    {outline('K'), 23},
+    {outline('Z'), 21},
+    {outline('7'), 17},
+};
+
 // Cap height of about 12 source pixels per box row.
 constexpr unsigned kPixelsPerEm = 384;
 
@@ -132,6 +145,20 @@ const Recipe& recipe_for(char name) {
     if (recipe.name == name) return recipe;
   }
   throw std::runtime_error(std::string("no recipe for glyph ") + name);
+}
+
+const Recipe& full_recipe_for(char name) {
+  for (const FullGlyph& glyph : kFullGlyphs) {
+    if (glyph.recipe.name == name) return glyph.recipe;
+  }
+  throw std::runtime_error(std::string("no full-font recipe for glyph ") + name);
+}
+
+int full_glyph_width(char name) {
+  for (const FullGlyph& glyph : kFullGlyphs) {
+    if (glyph.recipe.name == name) return glyph.width;
+  }
+  throw std::runtime_error(std::string("no full-font recipe for glyph ") + name);
 }
 
 Shades make_glyph(const Recipe& recipe, int width, const std::string& font_dir) {

@@ -57,6 +57,11 @@ struct Recipe {
 
 const Recipe& recipe_for(char name);
 
+// The full font's J, K, Z and 7: drawn glyphs in the style of the others,
+// at widths of their own (the built-in font keeps them as dots).
+const Recipe& full_recipe_for(char name);
+int full_glyph_width(char name);
+
 // Builds the glyph's 24 rows of shades at the given width.
 Shades make_glyph(const Recipe& recipe, int width, const std::string& font_dir);
 

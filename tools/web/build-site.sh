@@ -10,8 +10,7 @@ tools/web/install-web-deps.sh
 
 # The packers run natively; their generated sources go into the page too.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build --target packed_console_text_data packed_font_data packed_page_script_data packed_song_data \
-  intro_facts_header \
+cmake --build build --target packed_board_block_data intro_facts_header \
   > /dev/null
 
 # Debian's emscripten runs its JavaScript tools with Debian's node modules;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "closing_bytes.h"
 #include "console_text_layout.h"
 #include "cp437.h"
 #include "data/console_text.h"
@@ -123,6 +124,13 @@ Bytes encode(const std::string& line, const std::string& where) {
 
 }  // namespace
 
+std::vector<uint8_t> utf8_to_cp437(const std::string& text, const std::string& where) {
+  Cp437Text converted = to_cp437(text);
+  if (converted.fault)
+    throw pack::Error(where + ", column " + std::to_string(converted.fault->column) + ": " + converted.fault->message);
+  return std::move(converted.bytes);
+}
+
 Bytes pack_bytes(const std::string& source) {
   const std::vector<std::string> lines = split_lines(source);
   require(lines.size() == 1 + kClosingLineCount, "file",
@@ -136,42 +144,18 @@ Bytes pack_bytes(const std::string& source) {
   out.push_back(kLineFeed);
   out.push_back(kCarriageReturn);
 
-  // A break is LF then CR; a blank line is only its LF.
+  std::vector<Bytes> closing;
   for (int number = 1; number <= kClosingLineCount; ++number) {
     const std::string where = closing_name(number);
-    const Bytes line = encode(lines[static_cast<size_t>(number)], where);
-    check_line(line, kClosingLayout[number - 1], where);
-    if (number > 1 && !line.empty()) out.push_back(kCarriageReturn);
-    out.insert(out.end(), line.begin(), line.end());
-    out.push_back(kLineFeed);
+    closing.push_back(encode(lines[static_cast<size_t>(number)], where));
+    check_line(closing.back(), kClosingLayout[number - 1], where);
   }
-  out.push_back(kCarriageReturn);
-  out.push_back(kTerminator);
+  const Bytes breaks = closing_bytes(closing);
+  out.insert(out.end(), breaks.begin(), breaks.end());
 
   require(out.size() == kStartupErrorTextSize + kClosingTextSize, "file",
           "packs to " + std::to_string(out.size()) + " bytes instead of " +
               std::to_string(kStartupErrorTextSize + kClosingTextSize));
-  return out;
-}
-
-std::string generate(const std::string& source) {
-  const Bytes bytes = pack_bytes(source);
-  std::string out =
-      "// Packed from console_text.txt by pack_console_text; edit that file instead.\n"
-      "#include \"data/console_text.h\"\n\n"
-      "const char ConsoleText[kStartupErrorTextSize + kClosingTextSize] = {\n";
-  char item[8];
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const uint8_t b = bytes[i];
-    if (b >= 0x20 && b < 0x7F && b != '\'' && b != '\\')
-      std::snprintf(item, sizeof item, "'%c',", b);
-    else
-      std::snprintf(item, sizeof item, "'\\x%02X',", b);
-    out += (i % 12 == 0) ? "  " : " ";
-    out += item;
-    if (i % 12 == 11 || i + 1 == bytes.size()) out += "\n";
-  }
-  out += "};\n";
   return out;
 }
 

@@ -2,21 +2,18 @@
 
 #include <cstdio>
 
-#include "pack_output.h"
 #include "pc/emulated/code_page_437.h"
 
 namespace console_text {
 namespace {
 
-
-
-std::string at(const std::string& where, size_t column) {
-  return where + ", column " + std::to_string(column) + ": ";
-}
+struct CodePoint {
+  uint32_t value = 0;
+  const char* fault = nullptr;
+};
 
 // Decodes the UTF-8 sequence at text[i]; advances i past it.
-uint32_t next_code_point(const std::string& text, size_t& i, const std::string& where,
-                         size_t column) {
+CodePoint next_code_point(std::string_view text, size_t& i) {
   const auto lead = static_cast<uint8_t>(text[i]);
   size_t extra = 0;
   uint32_t point = 0;
@@ -32,44 +29,48 @@ uint32_t next_code_point(const std::string& text, size_t& i, const std::string& 
     extra = 3;
     point = lead & 0x07u;
   } else {
-    throw pack::Error(at(where, column) + "malformed UTF-8");
+    return {0, "malformed UTF-8"};
   }
-  if (i + extra >= text.size() && extra > 0)
-    throw pack::Error(at(where, column) + "UTF-8 sequence cut short");
+  if (i + extra >= text.size() && extra > 0) return {0, "UTF-8 sequence cut short"};
   for (size_t k = 1; k <= extra; ++k) {
     const auto follow = static_cast<uint8_t>(text[i + k]);
-    if ((follow & 0xC0) != 0x80) throw pack::Error(at(where, column) + "malformed UTF-8");
+    if ((follow & 0xC0) != 0x80) return {0, "malformed UTF-8"};
     point = (point << 6) | (follow & 0x3Fu);
   }
   i += extra + 1;
-  return point;
+  return {point, nullptr};
 }
 
 }  // namespace
 
-std::vector<uint8_t> utf8_to_cp437(const std::string& text, const std::string& where) {
-  std::vector<uint8_t> bytes;
+Cp437Text to_cp437(std::string_view text) {
+  Cp437Text out;
   for (size_t i = 0; i < text.size();) {
-    const size_t column = bytes.size() + 1;
-    const uint32_t point = next_code_point(text, i, where, column);
-    if (point >= 0x20 && point < 0x7F) {
-      bytes.push_back(static_cast<uint8_t>(point));
+    const size_t column = out.bytes.size() + 1;
+    const CodePoint point = next_code_point(text, i);
+    if (point.fault != nullptr) {
+      out.fault = Cp437Fault{column, point.fault};
+      return out;
+    }
+    if (point.value >= 0x20 && point.value < 0x7F) {
+      out.bytes.push_back(static_cast<uint8_t>(point.value));
       continue;
     }
     bool found = false;
     for (size_t b = 0x80; b < 0x100 && !found; ++b) {
-      if (emulated::kCodePage437[b] == point) {
-        bytes.push_back(static_cast<uint8_t>(b));
+      if (emulated::kCodePage437[b] == point.value) {
+        out.bytes.push_back(static_cast<uint8_t>(b));
         found = true;
       }
     }
     if (!found) {
       char name[16];
-      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(point));
-      throw pack::Error(at(where, column) + "character " + name + " is not in code page 437");
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(point.value));
+      out.fault = Cp437Fault{column, std::string("character ") + name + " is not in code page 437"};
+      return out;
     }
   }
-  return bytes;
+  return out;
 }
 
 }  // namespace console_text

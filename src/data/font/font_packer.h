@@ -15,7 +15,12 @@ std::vector<uint8_t> pack_font(const std::string& text);
 
 std::vector<uint8_t> pack_glyph(const Glyph& glyph);
 
-// The generated source that defines FontData.
-std::string font_data_source(const std::vector<uint8_t>& bytes);
+// The full font's J, K, Z and 7, each checked and packed.
+struct PackedGlyph {
+  char name = 0;
+  uint8_t width = 0;
+  std::vector<uint8_t> columns;
+};
+std::vector<PackedGlyph> pack_full_glyphs(const std::string& text);
 
 }  // namespace font_pack

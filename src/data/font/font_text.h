@@ -16,6 +16,10 @@ inline constexpr std::array<char, kGlyphCount> kGlyphNames = {
     'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '0', '1', '2', '3',
     '4', '5', '6', '7', '8', '9', '!', '/', '-', '(', ')', ':', '.'};
 
+// The four codes that the built-in font leaves as single dots; the full
+// font draws them (full_glyphs.txt).
+inline constexpr std::array<char, 4> kFullGlyphNames = {'J', 'K', 'Z', '7'};
+
 struct Glyph {
   char name = 0;
   int line = 0;  // of its header, for messages
@@ -27,5 +31,9 @@ struct Glyph {
 // missing, repeated or misplaced glyph, a wrong row count or row length, or a
 // character that is not a shade.
 std::vector<Glyph> read_font_text(const std::string& text);
+
+// The full font's J, K, Z and 7 in that order, in the same format; each
+// glyph's width is its rows' own, 1 to 24 columns.
+std::vector<Glyph> read_full_glyphs_text(const std::string& text);
 
 }  // namespace font_pack

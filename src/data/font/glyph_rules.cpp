@@ -86,6 +86,11 @@ void check_hyphen_solid(const Glyph& glyph) {
 
 }  // namespace
 
+void check_drawn_glyph_rules(const Glyph& glyph) {
+  check_rows(glyph, kDefaultRows);
+  check_columns(glyph);
+}
+
 void check_glyph_rules(const Glyph& glyph) {
   for (const DotRule& dot : kDots) {
     if (dot.name == glyph.name) {

@@ -11,4 +11,8 @@ namespace font_pack {
 // pixel.
 void check_glyph_rules(const Glyph& glyph);
 
+// The rules of a drawn letter or digit, for the full font's J, K, Z and 7:
+// ink only in rows 1 to 22 and in every column.
+void check_drawn_glyph_rules(const Glyph& glyph);
+
 }  // namespace font_pack

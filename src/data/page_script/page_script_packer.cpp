@@ -2,70 +2,16 @@
 
 #include "data/page_script.h"
 #include "pack_output.h"
-#include "script_checks.h"
 
 namespace page_script {
-namespace {
-
-constexpr uint16_t kLoopMarker = 0xFFFF;
-constexpr uint16_t kClearMarker = 0xFFFE;
-
-void put_word(std::vector<uint8_t>& out, uint16_t word) {
-  out.push_back(static_cast<uint8_t>(word & 0xFF));
-  out.push_back(static_cast<uint8_t>(word >> 8));
-}
-
-}  // namespace
-
-PackedScript encode(const Script& script) {
-  PackedScript packed;
-  for (size_t i = 0; i < script.items.size(); ++i) {
-    if (i == script.cycle_start) packed.loop_point = static_cast<uint16_t>(packed.bytes.size());
-    const Item& item = script.items[i];
-    switch (item.kind) {
-      case ItemKind::kLoop:
-        put_word(packed.bytes, kLoopMarker);
-        break;
-      case ItemKind::kClear:
-        put_word(packed.bytes, kClearMarker);
-        break;
-      case ItemKind::kText:
-        put_word(packed.bytes, item.x);
-        put_word(packed.bytes, item.y);
-        packed.bytes.insert(packed.bytes.end(), item.text.begin(), item.text.end());
-        packed.bytes.push_back(0x00);
-        break;
-    }
-  }
-  return packed;
-}
 
 void check_packed(const PackedScript& packed) {
   if (packed.bytes.size() != kPageScriptSize)
     throw pack::Error("the script packs to " + std::to_string(packed.bytes.size()) +
                       " bytes, not " + std::to_string(kPageScriptSize));
-  if (packed.loop_point != PageScriptLoopPoint)
+  if (packed.loop_point != kPageScriptLoopPoint)
     throw pack::Error("the cycle begins at byte " + std::to_string(packed.loop_point) + ", not " +
-                      std::to_string(PageScriptLoopPoint));
-}
-
-PackedScript pack_script(const std::string& source) {
-  const Script script = read_script(source);
-  check_script(script);
-  PackedScript packed = encode(script);
-  check_packed(packed);
-  return packed;
-}
-
-std::string generate(const std::string& source) {
-  const PackedScript packed = pack_script(source);
-  std::string array = pack::byte_array("const uint8_t PageScript", packed.bytes);
-  const std::string size = "[" + std::to_string(packed.bytes.size()) + "]";
-  array.replace(array.find(size), size.size(), "[kPageScriptSize]");
-  return "// Packed from page_script.txt by pack_page_script; edit that file instead.\n"
-         "#include <stdint.h>\n\n"
-         "#include \"data/page_script.h\"\n\n" +
-         array;
+                      std::to_string(kPageScriptLoopPoint));
 }
 
 }  // namespace page_script

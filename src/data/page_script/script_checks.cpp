@@ -4,19 +4,12 @@
 
 #include "pack_output.h"
 #include "script_layout.h"
-#include "typewriter_cursor.h"
+#include "script_rules.h"
 
 namespace page_script {
 namespace {
 
-constexpr int kLastColumn = 639;
-constexpr int kLastBoxTop = 456;
-constexpr int kBoxRows = 24;
-constexpr int kBandTop = 160;
-constexpr int kBandBottom = 349;
 constexpr char kPunctuation[] = "!/-():.";
-
-bool is_wait(uint8_t b) { return b >= 0x01 && b <= 0x1F; }
 
 char readable_character(uint8_t b) {
   if (is_wait(b)) return '~';
@@ -50,11 +43,9 @@ const char* kind_name(ItemKind kind) {
 
 void check_codes(const Item& item, const ItemCheck& check) {
   for (const uint8_t b : item.text) {
-    const bool drawn_code = b >= 0x41 && b <= 0x6B;
-    check.require(is_wait(b) || b == 0x20 || drawn_code,
+    check.require(is_wait(b) || b == 0x20 || is_character_code(b),
                   "byte " + std::to_string(b) + " is not a character, blank or wait");
-    const bool no_shape = b == 0x4A || b == 0x4B || b == 0x5A || b == 0x62;
-    check.require(!no_shape, std::string("'") + readable_character(b) +
+    check.require(!is_dot_code(b), std::string("'") + readable_character(b) +
                                  "' has no drawn shape in the font (J, K, Z and 7 are single dots)");
   }
 }
@@ -139,23 +130,8 @@ void check_body(const Item& item, const ItemLayout& layout, const ItemCheck& che
 }
 
 void check_screen_area(const Item& item, bool in_cycle, const ItemCheck& check) {
-  const TextExtent extent = measure_text(item.x, item.text);
-  check.require(item.x <= kLastColumn, "x " + std::to_string(item.x) + " lies off the screen");
-  check.require(item.y <= kLastBoxTop,
-                "y " + std::to_string(item.y) + " puts the glyph boxes below the screen");
-  if (!extent.drawn) return;
-  check.require(extent.last_column <= kLastColumn,
-                "the text runs to column " + std::to_string(extent.last_column) + ", beyond " +
-                    std::to_string(kLastColumn));
-  const int bottom = item.y + kBoxRows - 1;
-  if (in_cycle)
-    check.require(item.y >= kBandTop && bottom <= kBandBottom,
-                  "a page text must lie in rows 160 to 349, not " + std::to_string(item.y) + " to " +
-                      std::to_string(bottom));
-  else
-    check.require(bottom < kBandTop || item.y > kBandBottom,
-                  "the head must stay out of rows 160 to 349, not " + std::to_string(item.y) +
-                      " to " + std::to_string(bottom));
+  const std::string problem = screen_area_problem(item.x, item.y, item.text, in_cycle, nullptr);
+  check.require(problem.empty(), problem);
 }
 
 // Rules every script keeps, whatever its layout.
@@ -193,10 +169,9 @@ std::string readable(const std::vector<uint8_t>& text) {
 void check_script(const Script& script) {
   const size_t count = script.items.size();
   for (size_t i = 0; i < count; ++i) check_general(script.items[i], i >= script.cycle_start);
-  bool types_something = false;
-  for (size_t i = script.cycle_start; i < count; ++i)
-    for (const uint8_t b : script.items[i].text) types_something = types_something || b != 0x20;
-  if (!types_something)
+  bool cycle_types = false;
+  for (size_t i = script.cycle_start; i < count; ++i) cycle_types = cycle_types || types_something(script.items[i].text);
+  if (!cycle_types)
     throw pack::Error("item " + std::to_string(script.cycle_start + 1) +
                       " on: the cycle holds no character or wait, so one writer step would never end");
 

@@ -1,12 +1,6 @@
-// Reads page_script.txt, the readable form of the typewriter's script.
-//
-// One item a line, numbered from 1:
-//   <no>  at <x>,<y>  "<text>"   a text typed from pixel column x, row y
-//   <no>  clear                  wipe the page band
-//   <no>  loop                   go on at the cycle mark
-// and one line `cycle` where the repeating pages begin. '#' starts a
-// comment line. A text holds capitals, digits, ! / - ( ) : . and blanks;
-// {wait N} pauses N x 0.4 s and {rule N} is a row of N hyphens.
+// The typewriter's script as items: position records with their texts,
+// clear markers and the loop marker, and where the repeating cycle begins.
+// A board's head and pages become such a script (board/layout.h).
 #pragma once
 
 #include <cstdint>
@@ -29,8 +23,5 @@ struct Script {
   std::vector<Item> items;
   size_t cycle_start = 0;  // index of the first item after the cycle mark
 };
-
-// Throws pack::Error naming the file line for anything it cannot read.
-Script read_script(const std::string& source);
 
 }  // namespace page_script

@@ -1,10 +1,8 @@
-// compile_song SCORE OUTPUT             the score as song_data.cpp (the build step)
 // compile_song --midi OUT.mid SCORE [PASSES]
 //                                       the compiled song as a MIDI file, to listen to
 // compile_song --figures SCORE          per-track figures and every broken rule
 // compile_song --clashes SCORE          notes that do not fit their chord
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <map>
 #include <string>
@@ -64,7 +62,7 @@ void print_figures(const song::CompiledSong& song) {
 }
 
 int run_tool(int argc, char** argv) {
-  const std::string mode = argv[1];
+  const std::string mode = argc >= 2 ? argv[1] : "";
   if (mode == "--midi" && (argc == 4 || argc == 5)) {
     return write_midi(argv[2], argv[3], argc == 5 ? static_cast<unsigned>(std::stoul(argv[4])) : 1);
   }
@@ -81,7 +79,7 @@ int run_tool(int argc, char** argv) {
     std::printf("%zu clashes\n", clashes.size());
     return clashes.empty() ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: %s SCORE OUTPUT | --midi OUT.mid SCORE [PASSES] | --figures SCORE | --clashes SCORE\n",
+  std::fprintf(stderr, "usage: %s --midi OUT.mid SCORE [PASSES] | --figures SCORE | --clashes SCORE\n",
                argv[0]);
   return 2;
 }
@@ -89,13 +87,10 @@ int run_tool(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
-    try {
-      return run_tool(argc, argv);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "%s\n", error.what());
-      return 1;
-    }
+  try {
+    return run_tool(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
   }
-  return pack::run(argc, argv, [](const std::string& text) { return song::song_data_source(song::compile_song(text)); });
 }

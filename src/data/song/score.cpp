@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string>
 
-#include "pack_output.h"
 #include "pitch_name.h"
 
 namespace song {
@@ -13,15 +12,28 @@ namespace {
 
 constexpr std::array<const char*, kPartCount> kPartNames = {"lead", "piano", "bass", "tom"};
 
-std::vector<std::string_view> split_words(std::string_view line) {
-  std::vector<std::string_view> words;
+struct Word {
+  std::string_view text;
+  uint32_t column = 0;  // from 1, in characters
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::vector<Word> split_words(std::string_view line) {
+  std::vector<Word> words;
   size_t at = 0;
+  uint32_t column = 1;
+  auto step = [&] {
+    // UTF-8 continuation bytes belong to the character before them.
+    if ((static_cast<uint8_t>(line[at]) & 0xC0) != 0x80) ++column;
+    ++at;
+  };
   while (at < line.size()) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
-    size_t end = at;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
-    if (end > at) words.push_back(line.substr(at, end - at));
-    at = end;
+    while (at < line.size() && is_blank(line[at])) step();
+    const size_t start = at;
+    const uint32_t start_column = column;
+    while (at < line.size() && !is_blank(line[at])) step();
+    if (at > start) words.push_back({line.substr(start, at - start), start_column});
   }
   return words;
 }
@@ -35,9 +47,9 @@ std::optional<uint32_t> parse_number(std::string_view word) {
 
 class Parser {
  public:
-  Score parse(std::string_view text) {
+  ScoreReading parse(std::string_view text) {
     size_t at = 0;
-    while (at <= text.size()) {
+    while (at <= text.size() && !fault_) {
       size_t end = text.find('\n', at);
       if (end == std::string_view::npos) end = text.size();
       ++line_number_;
@@ -45,7 +57,7 @@ class Parser {
       if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
       const auto words = split_words(line);
       if (!words.empty()) {
-        if (words[0] == "bar") {
+        if (words[0].text == "bar") {
           parse_bar(words);
         } else {
           parse_voice(words);
@@ -53,45 +65,49 @@ class Parser {
       }
       at = end + 1;
     }
-    if (score_.bars.empty()) throw pack::Error("the score has no bars");
+    if (!fault_ && score_.bars.empty()) fault_ = ScoreFault{0, 0, 0, "the score has no bars"};
     for (auto& notes : score_.parts) {
       std::stable_sort(notes.begin(), notes.end(), [](const ScoreNote& x, const ScoreNote& y) {
         return x.tick != y.tick ? x.tick < y.tick : x.voice < y.voice;
       });
     }
-    return std::move(score_);
+    return {std::move(score_), std::move(fault_)};
   }
 
  private:
-  [[noreturn]] void fail(const std::string& message) const {
-    std::string where = "line " + std::to_string(line_number_);
-    if (!score_.bars.empty()) where += " (bar " + std::to_string(score_.bars.back().number) + ")";
-    throw pack::Error(where + ": " + message);
+  // Records the first fault; reading stops after the line.
+  void fail(const std::string& message, uint32_t column = 0) {
+    if (fault_) return;
+    const uint16_t bar = score_.bars.empty() ? 0 : score_.bars.back().number;
+    fault_ = ScoreFault{line_number_, column, bar, message};
   }
 
-  void parse_bar(const std::vector<std::string_view>& words) {
-    if (words.size() < 3) fail("a bar needs a number and a chord");
-    const auto number = parse_number(words[1]);
+  void parse_bar(const std::vector<Word>& words) {
+    if (words.size() < 3) return fail("a bar needs a number and a chord", words[0].column);
+    const auto number = parse_number(words[1].text);
     const uint32_t expected = score_.bars.empty() ? 1 : score_.bars.back().number + 1u;
     if (!number || *number != expected) {
-      fail("bar '" + std::string(words[1]) + "' out of order, expected bar " + std::to_string(expected));
+      return fail("bar '" + std::string(words[1].text) + "' out of order, expected bar " + std::to_string(expected),
+                  words[1].column);
     }
     ScoreBar bar;
     bar.number = static_cast<uint16_t>(*number);
+    bar.line = line_number_;
     bar.start = score_.length;
     bar.length = kSixteenthsPerBar * kTicksPerSixteenth;
     size_t at = 2;
-    for (; at < words.size() && words[at] != "fermata"; ++at) {
-      const auto chord = parse_chord(words[at]);
-      if (!chord) fail("unknown chord '" + std::string(words[at]) + "'");
+    for (; at < words.size() && words[at].text != "fermata"; ++at) {
+      const auto chord = parse_chord(words[at].text);
+      if (!chord) return fail("unknown chord '" + std::string(words[at].text) + "'", words[at].column);
       bar.chords.push_back(*chord);
     }
     if (bar.chords.size() != 1 && bar.chords.size() != 2 && bar.chords.size() != 4) {
-      fail("a bar takes 1, 2 or 4 chords, not " + std::to_string(bar.chords.size()));
+      return fail("a bar takes 1, 2 or 4 chords, not " + std::to_string(bar.chords.size()), words[2].column);
     }
     if (at < words.size()) {
-      const auto extra = at + 2 == words.size() ? parse_number(words[at + 1]) : std::nullopt;
-      if (!extra || *extra == 0) fail("'fermata' takes the ticks it adds to the bar's last sixteenth");
+      const auto extra = at + 2 == words.size() ? parse_number(words[at + 1].text) : std::nullopt;
+      if (!extra || *extra == 0)
+        return fail("'fermata' takes the ticks it adds to the bar's last sixteenth", words[at].column);
       bar.length += *extra;
     }
     score_.length += bar.length;
@@ -99,44 +115,50 @@ class Parser {
     seen_ = {};
   }
 
-  void parse_voice(const std::vector<std::string_view>& words) {
-    const auto part = part_named(words[0]);
-    if (!part) fail("unknown part '" + std::string(words[0]) + "' (lead, piano, bass, tom) or 'bar'");
-    if (score_.bars.empty()) fail("a voice line before the first bar");
-    if (words.size() < 2 || (words[1] != "a" && words[1] != "b")) fail("a part line names its voice, a or b");
-    const uint8_t voice = words[1] == "a" ? 0 : 1;
-    const std::string label = std::string(words[0]) + " " + std::string(words[1]);
+  void parse_voice(const std::vector<Word>& words) {
+    const auto part = part_named(words[0].text);
+    if (!part)
+      return fail("unknown part '" + std::string(words[0].text) + "' (lead, piano, bass, tom) or 'bar'",
+                  words[0].column);
+    if (score_.bars.empty()) return fail("a voice line before the first bar", words[0].column);
+    if (words.size() < 2 || (words[1].text != "a" && words[1].text != "b"))
+      return fail("a part line names its voice, a or b", words.size() < 2 ? words[0].column : words[1].column);
+    const uint8_t voice = words[1].text == "a" ? 0 : 1;
+    const std::string label = std::string(words[0].text) + " " + std::string(words[1].text);
     bool& seen = seen_[*part][voice];
-    if (seen) fail(label + " written twice");
+    if (seen) return fail(label + " written twice", words[0].column);
     seen = true;
     const ScoreBar& bar = score_.bars.back();
     int sixteenth = 0;
     for (size_t at = 2; at < words.size(); ++at) {
-      const std::string_view word = words[at];
-      if (word == "|") {
+      const Word& word = words[at];
+      if (word.text == "|") {
         if (sixteenth % kSixteenthsPerBeat != 0) {
-          fail(label + ": '|' after sixteenth " + std::to_string(sixteenth) + ", not on a beat");
+          return fail(label + ": '|' after sixteenth " + std::to_string(sixteenth) + ", not on a beat", word.column);
         }
         continue;
       }
-      if (word != ".") {
-        const auto pitch = parse_pitch(word);
-        if (!pitch) fail(label + ": '" + std::string(word) + "' is neither a note nor '.'");
+      if (word.text != ".") {
+        const auto pitch = parse_pitch(word.text);
+        if (!pitch) return fail(label + ": '" + std::string(word.text) + "' is neither a note nor '.'", word.column);
         if (sixteenth < kSixteenthsPerBar) {
           score_.parts[*part].push_back({bar.start + static_cast<uint32_t>(sixteenth) * kTicksPerSixteenth, voice,
-                                         static_cast<uint8_t>(*pitch), bar.number, static_cast<uint8_t>(sixteenth)});
+                                         static_cast<uint8_t>(*pitch), bar.number, static_cast<uint8_t>(sixteenth),
+                                         line_number_, word.column});
         }
       }
       ++sixteenth;
     }
     if (sixteenth != kSixteenthsPerBar) {
       fail(label + " has " + std::to_string(sixteenth) + " sixteenths, a bar holds " +
-           std::to_string(kSixteenthsPerBar));
+               std::to_string(kSixteenthsPerBar),
+           words[0].column);
     }
   }
 
   Score score_;
-  int line_number_ = 0;
+  std::optional<ScoreFault> fault_;
+  uint32_t line_number_ = 0;
   std::array<std::array<bool, 2>, kPartCount> seen_{};
 };
 
@@ -156,6 +178,13 @@ const Chord& ScoreBar::chord_at(int sixteenth) const {
   return chords[std::min(index, chords.size() - 1)];
 }
 
-Score parse_score(std::string_view text) { return Parser().parse(text); }
+std::string ScoreFault::text() const {
+  if (line == 0) return message;
+  std::string where = "line " + std::to_string(line);
+  if (bar != 0) where += " (bar " + std::to_string(bar) + ")";
+  return where + ": " + message;
+}
+
+ScoreReading read_score(std::string_view text) { return Parser().parse(text); }
 
 }  // namespace song

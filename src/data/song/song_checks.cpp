@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 
 namespace song {
@@ -24,7 +25,12 @@ class TrackCheck {
   TrackCheck(const TrackRule& rule, const EncodedTrack& track, int index, uint32_t length)
       : rule_(rule), track_(track), prefix_("track " + std::to_string(index) + ": "), length_(length) {}
 
-  std::vector<std::string> run() {
+  std::vector<SongProblem> run() {
+    if (!rule_.exact) {
+      check_range();
+      check_length();
+      return std::move(problems_);
+    }
     count("bytes", static_cast<int64_t>(track_.bytes.size()), rule_.bytes);
     check_notes();
     check_delays();
@@ -33,7 +39,30 @@ class TrackCheck {
   }
 
  private:
-  void problem(const std::string& message) { problems_.push_back(prefix_ + message); }
+  void problem(const std::string& message, uint32_t line = 0, uint32_t column = 0) {
+    problems_.push_back({prefix_ + message, line, column});
+  }
+
+  // A board's song: every note where the chip and the sequencer can play it.
+  void check_range() {
+    for (const TrackEvent& event : track_.events) {
+      if (event.kind != TrackEvent::Kind::note) continue;
+      if (event.note >= rule_.lowest && event.note <= rule_.highest) continue;
+      problems_.push_back({"note " + std::to_string(event.note) + (event.note < rule_.lowest ? " is below" : " is above") +
+                               " the notes the intro plays, " + std::to_string(rule_.lowest) + " to " +
+                               std::to_string(rule_.highest) + " (C#0 to C8)",
+                           event.line, event.column});
+    }
+  }
+
+  void check_length() {
+    int64_t sum = 0;
+    for (const TrackEvent& event : track_.events)
+      if (event.kind == TrackEvent::Kind::short_delay || event.kind == TrackEvent::Kind::long_delay) sum += event.ticks;
+    if (sum != length_) {
+      problem("delays add up to " + std::to_string(sum) + " ticks, " + how_far(sum, length_, "too long", "short"));
+    }
+  }
 
   void count(const char* what, int64_t actual, int64_t wanted) {
     if (actual != wanted) {
@@ -52,8 +81,8 @@ class TrackCheck {
       highest = std::max<int>(highest, event.note);
       const std::string range = std::to_string(rule_.lowest) + ".." + std::to_string(rule_.highest);
       const std::string note = "note " + std::to_string(event.note) + " at bar " + std::to_string(event.bar);
-      if (event.note < rule_.lowest) problem(note + " below the range " + range);
-      if (event.note > rule_.highest) problem(note + " above the range " + range);
+      if (event.note < rule_.lowest) problem(note + " below the range " + range, event.line, event.column);
+      if (event.note > rule_.highest) problem(note + " above the range " + range, event.line, event.column);
     }
     count("notes", notes, rule_.notes);
     if (notes == 0) return;
@@ -154,14 +183,39 @@ class TrackCheck {
   const EncodedTrack& track_;
   std::string prefix_;
   int64_t length_;
-  std::vector<std::string> problems_;
+  std::vector<SongProblem> problems_;
 };
 
 }  // namespace
 
-std::vector<std::string> check_track(const TrackRule& rule, const EncodedTrack& track, int index,
-                                     uint32_t length) {
+std::vector<SongProblem> check_track(const TrackRule& rule, const EncodedTrack& track, int index, uint32_t length) {
   return TrackCheck(rule, track, index, length).run();
+}
+
+std::vector<SongProblem> check_tick_load(const std::vector<EncodedTrack>& tracks) {
+  struct Load {
+    uint32_t bytes = 0;
+    const TrackEvent* first = nullptr;  // written first in the score
+  };
+  std::map<uint32_t, Load> loads;
+  for (const auto& track : tracks) {
+    for (const auto& event : track.events) {
+      if (event.kind != TrackEvent::Kind::note) continue;
+      Load& load = loads[event.tick];
+      load.bytes += 6 + (event.instrument != 0 ? 2 : 0);
+      if (!load.first || event.line < load.first->line) load.first = &event;
+    }
+  }
+  std::vector<SongProblem> problems;
+  for (const auto& [tick, load] : loads) {
+    if (load.bytes > kMaxTickMidiBytes) {
+      problems.push_back({"song: the notes at tick " + std::to_string(tick) + " (bar " + std::to_string(load.first->bar) +
+                              ") send " + std::to_string(load.bytes) + " MIDI bytes, more than " +
+                              std::to_string(kMaxTickMidiBytes),
+                          load.first->line, load.first->column});
+    }
+  }
+  return problems;
 }
 
 }  // namespace song

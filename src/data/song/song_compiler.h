@@ -1,5 +1,6 @@
-// Compiles the score into SongData: the four tracks back to back, each held
-// to its rule. Any broken rule throws pack::Error listing every problem.
+// Compiles the score into SongData for the build: the four tracks back to
+// back, each held to its rule. Any broken rule throws pack::Error listing
+// every problem (song_build.h does the same without throwing).
 #pragma once
 
 #include <cstdint>
@@ -8,16 +9,11 @@
 #include <vector>
 
 #include "score.h"
+#include "song_build.h"
 #include "song_encoder.h"
 #include "song_rules.h"
 
 namespace song {
-
-struct CompiledSong {
-  Score score;
-  std::vector<EncodedTrack> tracks;
-  std::vector<uint8_t> bytes;
-};
 
 // Parses and encodes without holding the tracks to their rules (a gap that the
 // delays cannot make still throws).
@@ -29,8 +25,5 @@ std::vector<std::string> song_problems(const CompiledSong& song, const SongRules
 CompiledSong compile_score(std::string_view score_text, const SongRules& rules = stormharbour_rules());
 
 std::vector<uint8_t> compile_song(std::string_view score_text, const SongRules& rules = stormharbour_rules());
-
-// The C++ source that holds the bytes as SongData.
-std::string song_data_source(const std::vector<uint8_t>& bytes);
 
 }  // namespace song

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "data/song_format.h"
-#include "pack_output.h"
 
 namespace song {
 
 namespace {
+
+// A long delay holds 1 to 4096 units.
+constexpr uint32_t kLongestDelayTicks = 4096 * kTicksPerDelayUnit;
 
 std::string list_ticks(const std::vector<uint32_t>& values) {
   std::string text;
@@ -51,12 +53,12 @@ class Encoder {
     uint32_t now = 0;
     uint16_t bar = score_.bars.front().number;
     for (size_t at = 0; at < notes.size();) {
-      add_gap(now, notes[at].tick - now, bar);
+      if (!add_gap(now, notes[at].tick - now, bar)) return std::move(out_);
       now = notes[at].tick;
       bar = notes[at].bar;
       for (; at < notes.size() && notes[at].tick == now; ++at) add_note(notes[at]);
     }
-    add_gap(now, score_.length - now, bar);
+    if (!add_gap(now, score_.length - now, bar)) return std::move(out_);
     TrackEvent loop;
     loop.kind = TrackEvent::Kind::loop;
     loop.tick = score_.length;
@@ -78,6 +80,8 @@ class Encoder {
     event.note = note.pitch;
     event.tick = note.tick;
     event.bar = note.bar;
+    event.line = note.line;
+    event.column = note.column;
     if (!started_[note.voice]) {
       started_[note.voice] = true;
       event.instrument = voice.instrument;
@@ -91,15 +95,39 @@ class Encoder {
     }
   }
 
-  void add_gap(uint32_t tick, uint32_t gap, uint16_t bar) {
-    if (gap == 0) return;
-    std::vector<uint32_t> values = rule_.short_delays;
-    values.insert(values.end(), rule_.long_delays.begin(), rule_.long_delays.end());
-    if (tick == 0 && rule_.opening_delay != 0) values.push_back(rule_.opening_delay);
-    const auto parts = split_gap(gap, values);
-    if (parts.empty()) {
-      throw pack::Error("track " + std::to_string(track_) + ": a gap of " + std::to_string(gap) + " ticks at bar " +
-                        std::to_string(bar) + " cannot be made of delays " + list_ticks(values));
+  uint32_t bar_line(uint16_t bar) const {
+    const size_t index = static_cast<size_t>(bar - score_.bars.front().number);
+    return index < score_.bars.size() ? score_.bars[index].line : 0;
+  }
+
+  // False when the gap cannot be made; the fault says why.
+  bool add_gap(uint32_t tick, uint32_t gap, uint16_t bar) {
+    if (gap == 0) return true;
+    std::vector<uint32_t> parts;
+    if (rule_.exact) {
+      std::vector<uint32_t> values = rule_.short_delays;
+      values.insert(values.end(), rule_.long_delays.begin(), rule_.long_delays.end());
+      if (tick == 0 && rule_.opening_delay != 0) values.push_back(rule_.opening_delay);
+      parts = split_gap(gap, values);
+      if (parts.empty()) {
+        out_.fault = EncodeFault{bar, bar_line(bar),
+                                 "track " + std::to_string(track_) + ": a gap of " + std::to_string(gap) +
+                                     " ticks at bar " + std::to_string(bar) + " cannot be made of delays " +
+                                     list_ticks(values)};
+        return false;
+      }
+    } else {
+      if (gap % kTicksPerDelayUnit != 0) {
+        out_.fault = EncodeFault{bar, bar_line(bar),
+                                 "a gap of " + std::to_string(gap) + " ticks at bar " + std::to_string(bar) +
+                                     ": delays come in steps of 5 ticks, so a fermata must add a multiple of 5"};
+        return false;
+      }
+      for (uint32_t left = gap; left > 0;) {
+        const uint32_t ticks = std::min(left, kLongestDelayTicks);
+        parts.push_back(ticks);
+        left -= ticks;
+      }
     }
     for (uint32_t ticks : parts) {
       TrackEvent event;
@@ -107,8 +135,8 @@ class Encoder {
       event.tick = tick;
       event.bar = bar;
       const uint32_t units = ticks / kTicksPerDelayUnit - 1;
-      const bool listed_short = std::find(rule_.short_delays.begin(), rule_.short_delays.end(), ticks) !=
-                                rule_.short_delays.end();
+      const bool listed_short = !rule_.exact || std::find(rule_.short_delays.begin(), rule_.short_delays.end(),
+                                                          ticks) != rule_.short_delays.end();
       if (listed_short && ticks <= kLongestShortDelayTicks) {
         event.kind = TrackEvent::Kind::short_delay;
         add(event, {static_cast<uint8_t>(kEventShortDelay | units)});
@@ -118,6 +146,7 @@ class Encoder {
       }
       tick += ticks;
     }
+    return true;
   }
 
   const Score& score_;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "score.h"
@@ -20,14 +22,25 @@ struct TrackEvent {
   uint32_t ticks = 0;  // of a delay
   uint32_t tick = 0;   // when it is read
   uint16_t bar = 0;
+  uint32_t line = 0;   // of a note: where the score writes it
+  uint32_t column = 0;
+};
+
+struct EncodeFault {
+  uint16_t bar = 0;
+  uint32_t line = 0;  // of the bar
+  std::string message;
 };
 
 struct EncodedTrack {
   std::vector<TrackEvent> events;
   std::vector<uint8_t> bytes;
+  // A gap that the track's delays cannot make; the track stops there.
+  std::optional<EncodeFault> fault;
 };
 
-// Throws pack::Error for a gap that the track's delays cannot make.
+// An exact rule makes every gap of the delays it lists; any other makes it
+// of as few delays as the format allows, in its steps of 5 ticks.
 EncodedTrack encode_track(const Score& score, const TrackRule& rule, int track);
 
 }  // namespace song

@@ -15,4 +15,21 @@ const SongRules& stormharbour_rules() {
   return rules;
 }
 
+const SongRules& board_song_rules() {
+  static const SongRules rules = [] {
+    SongRules board = stormharbour_rules();
+    for (TrackRule& track : board.tracks) {
+      track.lowest = 13;
+      track.highest = 108;
+      for (VoiceRule& voice : track.voices) voice.first_tick.reset();
+      track.opening_delay = 0;
+      track.first_note.reset();
+      track.exact = false;
+    }
+    board.length = 0;
+    return board;
+  }();
+  return rules;
+}
+
 }  // namespace song

@@ -30,6 +30,10 @@ struct TrackRule {
   std::vector<uint32_t> long_delays;   // ticks, likewise
   uint32_t opening_delay = 0;          // a long delay that is the track's first event and its only one; 0: none
   std::optional<uint8_t> first_note;   // of voice a
+  // false: a board's own song, held only to the rules of the song format and
+  // the sequencer (notes in range, tracks equally long), with any delays;
+  // the figures above but part, voices and range are then not looked at.
+  bool exact = true;
 };
 
 struct SongRules {
@@ -44,5 +48,14 @@ constexpr uint8_t kFirstVelocity = 254;
 constexpr uint32_t kMaxTickMidiBytes = 42;
 
 const SongRules& stormharbour_rules();
+
+// What any board's own song keeps: the four parts on the built-in song's
+// tracks, channels and instruments, notes 13 to 108 (OPL2 blocks 0 to 7),
+// any delays, every track as long as the score (`length` 0).
+const SongRules& board_song_rules();
+
+// Song bytes, notes and ticks a board's song may have: the block's song
+// capacity and a period the 16-bit tick counts of a host can hold.
+inline constexpr uint32_t kLongestBoardSong = 65535;
 
 }  // namespace song

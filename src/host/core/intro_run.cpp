@@ -1,5 +1,6 @@
 #include "host/core/intro_run.h"
 
+#include "board/board_install.h"
 #include "frame/entry.h"
 #include "host/core/session.h"
 #include "host/core/stop_signals.h"
@@ -44,8 +45,10 @@ std::unique_ptr<IntroRun> IntroRun::open(RunSetup setup, std::string& error) {
   constexpr long kTicksAfterTheLastFrame = 50;
   std::optional<uint64_t> run_length;
   if (options.frames) run_length = uint64_t(*options.frames + kTicksAfterTheLastFrame) * intro_facts::kTimerDivisor;
+  // The song of the board in the program image: the built-in one's, or a
+  // board's own (board/board_install.h).
   if (!run->session_->make_outputs(options, s.outputs, std::move(s.own_outputs), *run->machine_,
-                                   intro_facts::kSongPeriodTicks, run_length, error))
+                                   board::installed_song_period(), run_length, error))
     return nullptr;
   run->machine_->set_device_listener(run->session_.get());
   IntroRun* const self = run.get();

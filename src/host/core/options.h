@@ -32,6 +32,11 @@ struct Options {
   std::string video;    // .mp4 (plays everywhere), .mkv (lossless) or .gif
   int video_scale = 0;  // how many times the video enlarges the picture; 0: the format's own
   bool stats = false;   // frames, ticks and processor time at the end
+
+  // Boards (host/board/).
+  std::string board;        // the board file every run shows; empty: the built-in board
+  std::string write_board;  // write the board as a board file
+  std::string make_com;     // write the DOS program for the board
 };
 
 }  // namespace host

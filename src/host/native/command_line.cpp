@@ -17,12 +17,12 @@ constexpr long kFramesPerSecond = 50;
 constexpr long kMostFrames = 100000000;
 
 // Where an option's line goes in --help.
-enum class Group { kWindow, kHeadless, kOutputs, kSound, kOther };
+enum class Group { kWindow, kHeadless, kOutputs, kSound, kBoard, kOther };
 
 enum class Kind {
   kFlag,    // sets a bool
   kCount,   // a whole number in a range
-  kPath,    // a file to read
+  kPath,    // a file's name
   kCore,    // a name from the OPL cores' table
   kTarget,  // a name from the MIDI targets' table, or "list"
   kHelp,
@@ -59,6 +59,13 @@ constexpr OptionSpec kOptions[] = {
      &Options::midi_target},
     {"--soundfont", "F.sf2", Group::kSound, "the sound font for the synth (default: the system's\nGeneral MIDI sound font)",
      Kind::kPath, nullptr, &Options::soundfont},
+    {"--board", "F.board", Group::kBoard, "run the intro for the board in F (window, headless,\nevery output)",
+     Kind::kPath, nullptr, &Options::board},
+    {"--write-board", "F", Group::kBoard,
+     "write the built-in board, or the --board one in normal\nform, as a board file, and end (unless --headless)",
+     Kind::kPath, nullptr, &Options::write_board},
+    {"--make-com", "F.COM", Group::kBoard, "write the DOS program for the board, and end (unless\n--headless)",
+     Kind::kPath, nullptr, &Options::make_com},
     {"--stats", "", Group::kOther, "at the end, print the frames, ticks and processor time\nused on standard error",
      Kind::kFlag, &Options::stats},
     {"--help", "", Group::kOther, "show this text", Kind::kHelp},
@@ -69,6 +76,7 @@ constexpr std::pair<Group, std::string_view> kGroups[] = {
     {Group::kHeadless, "Headless:\n"},
     {Group::kOutputs, "Outputs (headless or in the window):\n"},
     {Group::kSound, "Sound:\n"},
+    {Group::kBoard, "Your own board (docs/board-file.md):\n"},
     {Group::kOther, ""},
 };
 

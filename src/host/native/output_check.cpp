@@ -45,10 +45,13 @@ std::string check_files(const Options& options, std::span<const OutputKind> kind
     if (!path.empty()) outputs.push_back(named(option, path));
   };
   for (const OutputKind& kind : kinds) output(kind.option, options.*kind.field);
+  output("--write-board", options.write_board);
+  output("--make-com", options.make_com);
 
   std::vector<NamedFile> inputs;
   const std::string font = options.soundfont.empty() ? sound::default_sound_font() : options.soundfont;
   if (!font.empty()) inputs.push_back(named(options.soundfont.empty() ? "the system's sound font" : "--soundfont", font));
+  if (!options.board.empty()) inputs.push_back(named("--board", options.board));
 
   for (size_t i = 0; i < outputs.size(); ++i) {
     for (size_t j = 0; j < i; ++j)

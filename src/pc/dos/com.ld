@@ -23,6 +23,14 @@ SECTIONS
   /* Static constructors would never run: the tables must be constexpr. */
   .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
   ASSERT(SIZEOF(.init_array) == 0, "a static constructor: make the table constexpr")
+  /* The file's last 12 bytes, for a writer that puts another board into the
+     program: "SHBRFOOT", where the variables end, the room kept for the
+     stack. */
+  .footprint : {
+    LONG(0x52424853) LONG(0x544F4F46)
+    SHORT(__bss_end)
+    SHORT(STACK_BYTES)
+  }
   .bss (NOLOAD) : {
     __bss_start = .;
     *(.bss .bss.*)

@@ -30,6 +30,15 @@ const bool kTaken = (load_image(), true);
 
 }  // namespace
 
+bool replace_load_image(const void* variable, const void* bytes, size_t size) {
+  (void)kTaken;
+  auto& image = load_image().bytes;
+  const char* at = static_cast<const char*>(variable);
+  if (image.empty() || at < __start_intro_variables || at + size > __stop_intro_variables) return false;
+  std::memcpy(image.data() + (at - __start_intro_variables), bytes, size);
+  return true;
+}
+
 void restore_program_image() {
   (void)kTaken;
   const auto& bytes = load_image().bytes;
