@@ -18,6 +18,8 @@ bool install_block(const std::vector<uint8_t>& block) {
   return true;
 }
 
+size_t block_size() { return sizeof(BoardBlock); }
+
 uint16_t installed_song_period() {
   static const uint16_t kBuiltin = Board.song_period;  // before any run moved anything
   return g_period != 0 ? g_period : kBuiltin;

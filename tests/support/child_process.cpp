@@ -83,4 +83,8 @@ std::string read_text_file(const std::string& path) {
   return text.str();
 }
 
+void write_text_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 }  // namespace testing_support

@@ -27,5 +27,6 @@ struct ChildProcess {
 std::string shell_output(const std::string& command);
 
 std::string read_text_file(const std::string& path);
+void write_text_file(const std::string& path, const std::string& text);
 
 }  // namespace testing_support

@@ -10,7 +10,7 @@ tools/web/install-web-deps.sh
 
 # The packers run natively; their generated sources go into the page too.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build --target packed_board_block_data intro_facts_header \
+cmake --build build --target packed_board_block_data intro_facts_header board_assets \
   > /dev/null
 
 # Debian's emscripten runs its JavaScript tools with Debian's node modules;
@@ -26,3 +26,8 @@ emcmake cmake -S src/host/web -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Rel
 # does not linger.
 rm -rf build-web/site
 cmake --build build-web/cmake
+# The kit makes a board's DOS program from the built one, beside the page
+# (none where this machine cannot build it).
+if cmake --build build --target dos_STORMHBR > /dev/null 2>&1 && [ -f build/dos/STORMHBR.COM ]; then
+  cp build/dos/STORMHBR.COM build-web/site/STORMHBR.COM
+fi

@@ -9,6 +9,8 @@
 #include "board/com_writer.h"
 #include "host/board/board_file.h"
 #include "host/board/dos_program.h"
+#include "host/board/site_writer.h"
+#include "board/text_codes.h"
 #include "host/capture/whole_file.h"
 
 namespace host {
@@ -27,7 +29,7 @@ int failed(const std::string& message) {
 }  // namespace
 
 std::optional<int> apply_board_options(const Options& options) {
-  const bool writes = !options.write_board.empty() || !options.make_com.empty();
+  const bool writes = !options.write_board.empty() || !options.make_com.empty() || !options.make_site.empty();
   if (options.board.empty() && !writes) return std::nullopt;
 
   // Everything is read, checked and made before the first file is written.
@@ -41,8 +43,8 @@ std::optional<int> apply_board_options(const Options& options) {
   const board::BlockEncoding block = board::encode_block(reading.board);
   if (!block.ok()) return print_faults(board::format_faults(reading.file_name, block.faults));
   std::vector<uint8_t> program;
+  const std::vector<uint8_t> built = built_dos_program();
   if (!options.make_com.empty()) {
-    const std::vector<uint8_t> built = built_dos_program();
     if (built.empty()) {
       std::fprintf(stderr, "stormharbour: this build has no DOS program (it was made without g++ -m16), so "
                            "--make-com cannot write one\n");
@@ -60,6 +62,14 @@ std::optional<int> apply_board_options(const Options& options) {
   }
   if (!options.make_com.empty()) {
     const std::string error = capture::write_whole_file(options.make_com, program);
+    if (!error.empty()) return failed(error);
+  }
+  if (!options.make_site.empty()) {
+    SiteBoard site;
+    if (!options.board.empty()) site.file = board::write_board(reading.board);
+    site.title = board::text_characters(reading.board.name);
+    site.dos_program = built;
+    const std::string error = write_site(options.make_site, site);
     if (!error.empty()) return failed(error);
   }
   if (!options.board.empty() && !board::install_block(block.bytes)) return failed("the board's block does not fit the program image");

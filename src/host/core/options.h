@@ -37,6 +37,7 @@ struct Options {
   std::string board;        // the board file every run shows; empty: the built-in board
   std::string write_board;  // write the board as a board file
   std::string make_com;     // write the DOS program for the board
+  std::string make_site;    // write the web page for the board into this folder
 };
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/board/site_writer.h"
 #include "host/capture/output_file.h"
 #include "host/core/output_kind.h"
 #include "host/sound/native/midi_synth.h"
@@ -66,6 +67,17 @@ std::string check_files(const Options& options, std::span<const OutputKind> kind
   for (const auto& file : outputs) {
     const std::string error = capture::check_output_path(file.path);
     if (!error.empty()) return error + " (" + file.option + ")";
+  }
+  if (!options.make_site.empty()) {
+    const NamedFile site = named("--make-site", options.make_site);
+    for (const auto& file : outputs)
+      if (site.resolved.empty() || file.resolved.string().starts_with(site.resolved.string() + "/") || same_file(site, file))
+        return std::string(file.option) + " " + file.path + " would be inside --make-site " + options.make_site;
+    for (const auto& input : inputs)
+      if (input.resolved.string().starts_with(site.resolved.string() + "/"))
+        return "--make-site " + options.make_site + " would replace " + input.option + " " + input.path;
+    const std::string error = check_site_folder(options.make_site);
+    if (!error.empty()) return error;
   }
   return {};
 }

@@ -113,6 +113,12 @@ export async function loadMachine(wasm, hooks = {}) {
     exports,
     memory,
     bytes,
+    // Every run from now on starts with this board's block (board.wasm's).
+    installBlock(block) {
+      if (block.length !== exports.web_block_size()) throw new Error("the board's block is not this module's size");
+      bytes(exports.web_block_area(), block.length).set(block);
+      if (!exports.web_install_block()) throw new Error("the board's block did not go into the program");
+    },
     configure({ live = false, frames = 0, key = false, sound = false, midi = true }) {
       exports.web_configure(live ? 1 : 0, frames, key ? 1 : 0, sound ? 1 : 0, midi ? 1 : 0);
     },

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/board_install.h"
 #include "formats/png_encoder.h"
 #include "host/core/pc_keys.h"
 #include "host/web/web_run.h"
@@ -96,3 +97,14 @@ WEB_EXPORT(web_encode_png) int web_encode_png() {
   return static_cast<int>(g_page_png.size());
 }
 WEB_EXPORT(web_encoded_png) const uint8_t* web_encoded_png() { return g_page_png.data(); }
+
+namespace {
+// A board's block, as board.wasm made it.
+std::vector<uint8_t> g_block(board::block_size());
+}  // namespace
+
+// Every run of this module from now on starts with the block the page
+// wrote here.
+WEB_EXPORT(web_block_area) uint8_t* web_block_area() { return g_block.data(); }
+WEB_EXPORT(web_block_size) int web_block_size() { return static_cast<int>(g_block.size()); }
+WEB_EXPORT(web_install_block) int web_install_block() { return board::install_block(g_block) ? 1 : 0; }

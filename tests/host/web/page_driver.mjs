@@ -5,6 +5,12 @@
 //
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR QUERY        (QUERY: frames=N...)
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live[-without-worklets|-without-sound-font|-ended-by-a-tap]
+//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --boards FILE
+// --boards opens each address of FILE (one a line, such as
+// index.html?frames=1&board=NAME) and writes what the page made of the
+// N-th one's board into board-N.faults (its faults, one a line) and
+// board-N.txt (name=value lines: whether it failed or ran, its message, what
+// markup the faults hold).
 // With PAGE_DRIVER_SCREENSHOT=F.png a deterministic run also saves the
 // whole page as the browser showed it (the README's picture).
 import fs from "node:fs";
@@ -51,6 +57,34 @@ async function deterministic(page, base) {
     missingGlyphs: found.missingGlyphs,
     message: found.message,
   };
+}
+
+async function boards(page, base, list) {
+  const addresses = fs.readFileSync(list, "utf8").split("\n").filter(Boolean);
+  for (const [index, address] of addresses.entries()) {
+    await page.goto("about:blank");
+    await page.goto(`${base}/${address}`);
+    await page.waitForSelector("body[data-frame], body[data-failed]", { timeout: kLimitMs });
+    const found = await page.evaluate(() => {
+      const items = [...document.querySelectorAll("#faults li")];
+      return {
+        faults: items.map((item) => item.textContent),
+        failed: document.body.dataset.failed === "true",
+        frame: document.body.dataset.frame ?? "none",
+        message: document.getElementById("message").textContent,
+        // What a hostile board could have put into the page.
+        elementsInFaults: items.reduce((n, item) => n + item.children.length, 0),
+        scripts: document.scripts.length,
+        startShown: !document.getElementById("start").hidden,
+        title: document.title,
+      };
+    });
+    fs.writeFileSync(path.join(out, `board-${index}.faults`), found.faults.map((line) => `${line}\n`).join(""));
+    delete found.faults;
+    const lines = Object.entries(found).map(([name, value]) => `${name}=${String(value).replace(/\n/g, " ")}\n`);
+    fs.writeFileSync(path.join(out, `board-${index}.txt`), lines.join(""));
+  }
+  return { boards: addresses.length };
 }
 
 async function live(page, base, variant) {
@@ -128,7 +162,9 @@ try {
   const base = `http://127.0.0.1:${server.address().port}`;
   const result = query.startsWith("--live")
     ? await live(page, base, query.slice("--live-".length))
-    : await deterministic(page, base);
+    : query === "--boards"
+      ? await boards(page, base, process.argv[6])
+      : await deterministic(page, base);
   result.errors = errors;
   fs.writeFileSync(path.join(out, "result.json"), JSON.stringify(result, null, 1));
 } catch (error) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/web/web_page.h"
 #include "support/child_process.h"
 #include "support/png_image.h"
 #include "support/sound_files.h"
@@ -19,51 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ChildProcess;
 using testing_support::read_text_file;
-
-const std::string kSite = std::string(SOURCE_DIR) + "/build-web/site";
-const std::string kNodeModules = std::string(SOURCE_DIR) + "/build-web/npm/node_modules";
-const std::string kDriver = std::string(SOURCE_DIR) + "/tests/host/web/page_driver.mjs";
-
-class WebPage : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSite + "/index.html") && fs::exists(kSite + "/intro.wasm"))
-        << "no web page in " << kSite << ": tools/web/build-site.sh builds it";
-    ASSERT_TRUE(fs::exists(kNodeModules + "/puppeteer-core")) << "tools/web/install-web-deps.sh installs puppeteer-core";
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->name()) + "_" + std::to_string(getpid());
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::temp_directory_path() / ("web_page_" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  // Opens the page with `query` ("--live" for the live run); the driver
-  // writes what the page offered into its own folder.
-  std::string open_page(const std::string& query) {
-    const std::string out = path("page");
-    auto driver = ChildProcess::start({"node", kDriver, kSite, kNodeModules, out, query}, {}, path("driver.out"),
-                                      path("driver.err"));
-    const auto code = driver.wait_for(std::chrono::seconds(150));
-    if (!code) driver.kill_now();
-    EXPECT_EQ(code, 0) << read_text_file(path("driver.err"));
-    return out;
-  }
-
-  // The native headless program with `arguments`; its standard output.
-  std::string native(const std::string& arguments) {
-    const std::string command = std::string(STORMHARBOUR_BINARY) + " --headless " + arguments + " 2>/dev/null";
-    return testing_support::shell_output(command);
-  }
-
-  fs::path dir_;
-};
+using testing_support::WebPage;
 
 class WebPageStill : public WebPage, public ::testing::WithParamInterface<long> {};
 

@@ -9,7 +9,7 @@ import { sizeScreen } from "./screen_canvas.js";
 
 const kSoundFont = "TimGM6mb.sf2";
 
-export async function runFrames(frames, params, say) {
+export async function runFrames(frames, block, params, say) {
   document.getElementById("start").hidden = true;
   const key = params.has("key");
   const sound = params.has("sound");
@@ -29,6 +29,7 @@ export async function runFrames(frames, params, say) {
   }
   const machine = await loadMachine(await fetchBytes("intro.wasm"), hooks);
   sizeScreen(machine.screen.width, machine.screen.height);
+  if (block) machine.installBlock(block);
   machine.configure({ frames, key, sound, midi: Boolean(hooks.midiRender) });
   const started = performance.now();
   machine.run();

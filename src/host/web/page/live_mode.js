@@ -75,7 +75,7 @@ function prepareAudio() {
   }
 }
 
-async function startWithSound(wasm, say) {
+async function startWithSound(wasm, block, say) {
   if (audio.error) throw audio.error;
   const { context } = audio;
   if (context.sampleRate !== kRate) throw new Error(`the audio runs at ${context.sampleRate} Hz, not ${kRate}`);
@@ -106,7 +106,7 @@ async function startWithSound(wasm, say) {
       else if (data.type === "error") say(`The intro stopped: ${data.text}`);
     };
   });
-  node.port.postMessage({ type: "start", wasm, soundFont }, soundFont ? [soundFont] : []);
+  node.port.postMessage({ type: "start", wasm, block, soundFont }, soundFont ? [soundFont] : []);
   // The page's own module (which runs nothing) says whether a PC keyboard
   // has the key; the worklet's machine takes it.
   sendKeysTo((key) => {
@@ -119,7 +119,7 @@ async function startWithSound(wasm, say) {
   await context.resume();
 }
 
-async function startSilent(wasm, reason, say) {
+async function startSilent(wasm, block, reason, say) {
   say(`${reason}: the intro runs without sound.`);
   let text = "";
   const machine = await loadMachine(wasm, {
@@ -127,6 +127,7 @@ async function startSilent(wasm, reason, say) {
     console: (t) => (text += t),
     stopped: () => ended(text),
   });
+  if (block) machine.installBlock(block);
   machine.hasMidi = false;
   const live = new LiveRun(machine);
   live.start();
@@ -147,7 +148,9 @@ async function startSilent(wasm, reason, say) {
   step();
 }
 
-export function runLive(say) {
+// `board` gives the board's block (null for the built-in board); a board
+// that cannot be played leaves the start button hidden.
+export function runLive(board, say) {
   // Compiled before the click, so that the picture comes soon after it.
   const wasm = fetchBytes("intro.wasm").then((bytes) => WebAssembly.compile(bytes));
   wasm.then(async (module) => {
@@ -161,11 +164,13 @@ export function runLive(say) {
     clickedAt = performance.now();
     startButton.hidden = true;
     const module = await wasm;
-    if (!audio) return startSilent(module, "This browser has no Web Audio worklets", say);
+    const block = await board.catch(() => undefined);
+    if (block === undefined) return;
+    if (!audio) return startSilent(module, block, "This browser has no Web Audio worklets", say);
     try {
-      await startWithSound(module, say);
+      await startWithSound(module, block, say);
     } catch (error) {
-      return startSilent(module, `No sound (${error.message})`, say);
+      return startSilent(module, block, `No sound (${error.message})`, say);
     }
   });
 }

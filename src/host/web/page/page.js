@@ -6,6 +6,7 @@ import { runFrames } from "./frames_mode.js";
 import { listenForKeys } from "./keys.js";
 import { setUpLayout } from "./layout.js";
 import { runLive } from "./live_mode.js";
+import { BoardFaults, pageBoard, showFaults } from "./page_board.js";
 
 const params = new URLSearchParams(location.search);
 
@@ -13,19 +14,37 @@ function say(text) {
   document.getElementById("message").textContent = text;
 }
 
+function fail(text) {
+  say(text);
+  document.getElementById("start").hidden = true;
+  document.body.dataset.failed = "true";
+}
+
 setUpLayout();
 const frames = Number.parseInt(params.get("frames") ?? "", 10);
+const board = pageBoard(params);
+board.then(
+  () => {},
+  (error) => {
+    if (error instanceof BoardFaults) {
+      showFaults(error.faults);
+      fail(`This board cannot be played: ${error.message}, listed below.`);
+    } else {
+      fail(`No board to play: ${error.message}`);
+    }
+  },
+);
 if (params.has("frames")) {
   if (!(frames >= 1)) {
-    say("frames must be a whole number from 1 on");
-    document.body.dataset.failed = "true";
+    fail("frames must be a whole number from 1 on");
   } else {
-    runFrames(frames, params, say).catch((error) => {
-      say(`The run failed: ${error.message}`);
-      document.body.dataset.failed = "true";
-    });
+    board
+      .then((block) => runFrames(frames, block, params, say))
+      .catch((error) => {
+        if (!document.body.dataset.failed) fail(`The run failed: ${error.message}`);
+      });
   }
 } else {
   listenForKeys();
-  runLive(say);
+  runLive(board, say);
 }

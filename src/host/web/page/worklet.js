@@ -31,6 +31,7 @@ class IntroProcessor extends AudioWorkletProcessor {
         }
       }
       const machine = await loading;
+      if (message.block) machine.installBlock(message.block);
       Object.assign(hooks, {
         picture: (pixels, palette) => {
           const copy = pixels.slice();
@@ -46,7 +47,7 @@ class IntroProcessor extends AudioWorkletProcessor {
         midiRender: synth ? (left, right) => synth.render(left, right) : null,
       });
       machine.hasMidi = synth !== null;
-      await this.warmUp(message.wasm, synth);
+      await this.warmUp(message.wasm, message.block, synth);
       this.live = new LiveRun(machine);
       this.live.start();
       this.post({ type: "ready" });
@@ -58,12 +59,13 @@ class IntroProcessor extends AudioWorkletProcessor {
   // Before the sound starts, a second machine and synthesizer play the
   // intro's first quarter of a second into nothing, so that the code the audio
   // thread runs is compiled and warm when the real run begins.
-  async warmUp(wasm, synth) {
+  async warmUp(wasm, block, synth) {
     const twin = synth ? await synth.twin() : null;
     const machine = await loadMachine(wasm, {
       midiMessage: twin ? (bytes) => twin.message(bytes) : null,
       midiRender: twin ? (left, right) => twin.render(left, right) : null,
     });
+    if (block) machine.installBlock(block);
     machine.hasMidi = twin !== null;
     const warm = new LiveRun(machine);
     warm.start();

@@ -1,0 +1,211 @@
+// The page with a board of its own: the site --make-site writes for another
+// board shows the native program's frames, closing text and live picture
+// for it; boards beside the page (?board=NAME) and in the link's fragment
+// are read with the native faults, and a bad or hostile one runs nothing
+// and puts nothing into the page.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/web/web_page.h"
+#include "support/child_process.h"
+#include "support/png_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_text_file;
+using testing_support::WebPage;
+
+const fs::path kBoards = fs::path(SOURCE_DIR) / "tests/data/boards";
+const std::string kOtherBoard = (kBoards / "kaos_zone.board").string();
+
+// The fragment's form (board_link.js): raw DEFLATE in base64url.
+std::string link_fragment(const std::string& text, const std::string& form = "1") {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<unsigned char> packed(deflateBound(&stream, text.size()));
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string encoded;
+  for (size_t i = 0; i < packed.size(); i += 3) {
+    const uint32_t n = packed[i] << 16 | (i + 1 < packed.size() ? packed[i + 1] << 8 : 0) |
+                       (i + 2 < packed.size() ? packed[i + 2] : 0);
+    const size_t digits = std::min<size_t>(4, packed.size() - i + 1);
+    for (size_t d = 0; d < digits; ++d) encoded += kDigits[(n >> (18 - 6 * d)) & 63];
+  }
+  return "board=" + form + "." + encoded;
+}
+
+class WebPageBoard : public WebPage {
+ protected:
+  // The site --make-site writes for `board` ("" for the built-in one).
+  std::string made_site(const std::string& board) {
+    const std::string site = path("site");
+    const std::string command = std::string(STORMHARBOUR_BINARY) + (board.empty() ? "" : " --board " + board) +
+                                " --make-site " + site + " 2>&1";
+    EXPECT_EQ(testing_support::shell_output(command), "");
+    EXPECT_EQ(fs::exists(site + "/board.board"), !board.empty()) << command;
+    return site;
+  }
+  void expect_native_picture(const std::string& page, const std::string& arguments) {
+    native(arguments + " --midi none --screenshot " + path("native.png"));
+    const auto shown = testing_support::read_indexed_png(page + "/picture.png");
+    const auto expected = testing_support::read_indexed_png(path("native.png"));
+    EXPECT_EQ(shown.palette, expected.palette) << arguments;
+    EXPECT_TRUE(shown.pixels == expected.pixels) << "the page's picture differs from " << arguments;
+  }
+  // What the page made of each address: its faults, one a line, and the
+  // driver's name=value lines about it.
+  struct Found {
+    std::string faults;
+    std::string facts;
+  };
+  std::vector<Found> open_boards(const std::string& site, const std::vector<std::string>& addresses) {
+    std::string list;
+    for (const auto& address : addresses) list += address + "\n";
+    const std::string file = path("addresses.txt");
+    testing_support::write_text_file(file, list);
+    const std::string page = open_page("--boards", site, {file});
+    std::vector<Found> found;
+    for (size_t i = 0; i < addresses.size(); ++i)
+      found.push_back({read_text_file(page + "/board-" + std::to_string(i) + ".faults"),
+                       read_text_file(page + "/board-" + std::to_string(i) + ".txt")});
+    return found;
+  }
+  // Ran nothing, showed its faults as text alone.
+  static void expect_refused(const Found& found) {
+    for (const char* fact : {"failed=true\n", "frame=none\n", "elementsInFaults=0\n", "scripts=1\n", "startShown=false\n"})
+      EXPECT_NE(found.facts.find(fact), std::string::npos) << fact << " in\n" << found.facts;
+  }
+};
+
+// The built-in board's site is the built page, file for file.
+TEST_F(WebPageBoard, TheBuiltInBoardsSiteIsTheBuiltPage) {
+  const std::string site = made_site("");
+  std::vector<std::string> built;
+  for (const auto& entry : fs::directory_iterator(testing_support::kSite)) built.push_back(entry.path().filename());
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(site))
+    if (entry.path().filename() != ".stormharbour-site") made.push_back(entry.path().filename());
+  std::sort(built.begin(), built.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, built);
+  for (const auto& name : built) {
+    EXPECT_TRUE(read_text_file(site + "/" + name) == read_text_file(testing_support::kSite + "/" + name)) << name;
+  }
+}
+
+TEST_F(WebPageBoard, AnotherBoardsSiteShowsTheNativeFramesAndClosingText) {
+  const std::string site = made_site(kOtherBoard);
+  for (const long frames : {61L, 3000L}) {
+    const std::string page = open_page("frames=" + std::to_string(frames), site);
+    expect_native_picture(page, "--board " + kOtherBoard + " --frames " + std::to_string(frames));
+  }
+  const std::string page = open_page("frames=200&key", site);
+  const std::string expected = native("--board " + kOtherBoard + " --frames 200 --midi none");
+  ASSERT_NE(expected.find("KAOS ZONE"), std::string::npos) << expected;
+  EXPECT_EQ(read_text_file(page + "/closing.txt"), expected);
+  EXPECT_EQ(read_text_file(site + "/index.html").find("<title>StormHarbour"), std::string::npos)
+      << "the page keeps the built-in board's title";
+}
+
+// The live run happens in the audio worklet's own module: the board's block
+// goes there too.
+TEST_F(WebPageBoard, ItsLiveRunWithSoundShowsTheNativeFrame) {
+  const std::string site = made_site(kOtherBoard);
+  const std::string page = open_page("--live", site);
+  const std::string result = read_text_file(page + "/result.json");
+  const auto at = result.find("\"pictureFrame\": ");
+  ASSERT_NE(at, std::string::npos) << result;
+  const long frame = std::strtol(result.c_str() + at + 16, nullptr, 10);
+  ASSERT_GT(frame, 50) << result;
+  expect_native_picture(page, "--board " + kOtherBoard + " --frames " + std::to_string(frame));
+  EXPECT_NE(result.find("\"errors\": []"), std::string::npos) << result;
+}
+
+TEST_F(WebPageBoard, ABoardInTheLinkPlaysAsItsFileDoes) {
+  const std::string site = made_site("");
+  const std::string page = open_page("frames=61#" + link_fragment(read_text_file(kOtherBoard)), site);
+  expect_native_picture(page, "--board " + kOtherBoard + " --frames 61");
+}
+
+// Each bad board of the native table, beside the page: the same lines as
+// the native program prints, nothing run, nothing put into the page.
+TEST_F(WebPageBoard, BadBoardsGetTheNativeFaultsAndRunNothing) {
+  const std::string site = made_site("");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kBoards / "bad"))
+    if (entry.path().extension() == ".faults") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> addresses;
+  for (const auto& name : names) {
+    if (name == "huge") {
+      const int fd = open((site + "/huge.board").c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(ftruncate(fd, 100 << 20), 0);
+      close(fd);
+    } else {
+      fs::copy_file(kBoards / "bad" / (name + ".board"), site + "/" + name + ".board");
+    }
+    addresses.push_back("index.html?frames=1&board=" + name);
+  }
+  const auto found = open_boards(site, addresses);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    expect_refused(found[i]);
+    EXPECT_EQ(found[i].faults, read_text_file((kBoards / "bad" / (names[i] + ".faults")).string()));
+  }
+}
+
+struct Hostile {
+  const char* name;
+  std::string address;
+  const char* message;  // in the page's line
+};
+
+// Links and names from outside: none of them fetches anything but a board
+// beside the page, runs the intro, or writes markup into the page.
+TEST_F(WebPageBoard, HostileLinksAndNamesRunNothingAndInjectNothing) {
+  const std::string site = made_site("");
+  std::string marked = read_text_file(kOtherBoard);
+  const std::string name = "board \"KAOS ZONE\"";
+  const auto at = marked.find(name);
+  ASSERT_NE(at, std::string::npos);
+  marked.replace(at, name.size(), "board \"<img src=x onerror=alert(1)><script>document.title='owned'</script>\"");
+  const std::vector<Hostile> cases = {
+      {"a path", "index.html?frames=1&board=../index", "?board= takes the name of a board file"},
+      {"a link elsewhere", "index.html?frames=1&board=https:%2F%2Fexample.org%2Fx", "?board= takes the name"},
+      {"no such board", "index.html?frames=1&board=nowhere", "No board to play: nowhere.board: 404"},
+      {"not base64url", "index.html?frames=1#board=1.%3Cscript%3E", "base64url"},
+      {"not compressed", "index.html?frames=1#board=1.AAAAAAAAAAAAAAAA", "not compressed data"},
+      {"cut short", "index.html?frames=1#board=1.A", "cut short"},
+      {"an unknown form", "index.html?frames=1#" + link_fragment("x", "2"), "a form this page does not know"},
+      {"over-long", "index.html?frames=1#board=1." + std::string(300000, 'A'), "too long"},
+      {"a bomb", "index.html?frames=1#" + link_fragment(std::string(3 << 20, ' ')), "unpacks to more than 1,048,576"},
+      {"markup in its texts", "index.html?frames=1#" + link_fragment(marked), "This board cannot be played"},
+  };
+  std::vector<std::string> addresses;
+  for (const auto& hostile : cases) addresses.push_back(hostile.address);
+  const auto found = open_boards(site, addresses);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    expect_refused(found[i]);
+    EXPECT_NE((found[i].facts + found[i].faults).find(cases[i].message), std::string::npos) << found[i].facts;
+    EXPECT_NE(found[i].facts.find("title=StormHarbour BBS\n"), std::string::npos) << found[i].facts;
+  }
+  EXPECT_NE(found.back().faults.find("'<' is not in the font"), std::string::npos) << "the markup is shown as the fault it is";
+}
+
+}  // namespace
