@@ -4,6 +4,7 @@
 // after the check is played as it was checked; and the files that are no
 // font at all get a line naming the file and the cause.
 #include <fcntl.h>
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include "host/sound/midi_synth.h"
 #include "host/sound/soundfont_check.h"
 #include "support/small_sound_font.h"
+#include "support/sound_files.h"
 
 namespace {
 
@@ -228,6 +230,184 @@ TEST(SoundFontCheck, TheSystemsFontsPass) {
     ++checked;
   }
   if (checked == 0) GTEST_SKIP() << "neither FluidR3_GM nor TimGM6mb is installed";
+}
+
+// Single bytes changed in the preset data (the last 200 KB) of Debian's
+// TimGM6mb, as they broke FluidSynth 2.3.1 unchecked: a root key raised to
+// 32575 makes the note-on read the channel's tuning 254 KB past its end
+// (fluid_voice_update_param <- fluid_synth_start_voice <- noteon, as
+// Valgrind shows); a modulator's destination with its top bit set makes it
+// add to a "generator" 1 MB past the voice.
+TEST(SoundFontCheck, TimGM6mbWithBytesChangedInItsPresetDataIsRefused) {
+  const std::string path = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  if (!fs::exists(path) || fs::file_size(path) != 5969788) GTEST_SKIP() << "not the TimGM6mb of timgm6mb-soundfont 1.3";
+  const std::vector<uint8_t> original = testing_support::read_file(path);
+  ASSERT_EQ(host::sound::sound_font_problem(original), "");
+  struct Change {
+    size_t at;
+    uint8_t value;
+    const char* reason;
+  };
+  const Change changes[] = {
+      // The root key of Piano 1's first zone: 63 becomes 0x7F3F.
+      {5935898 + 3, 0x7F, "instrument 'Piano 1' zone 1 sets its root key to 32575, not within 0-127"},
+      // The destination of Flute TB's first modulator: 8 becomes 0x8008.
+      {5784326 + 3, 0x80, "instrument 'Flute TB' zone 1 has a modulator feeding another modulator, which FluidSynth "
+                          "cannot follow"},
+  };
+  for (const Change& change : changes) {
+    std::vector<uint8_t> bytes = original;
+    bytes[change.at] = change.value;
+    EXPECT_EQ(host::sound::sound_font_problem(bytes), change.reason);
+  }
+}
+
+// A font changed in place after the check: FluidSynth, which opens the
+// font once to read its presets and again for each program's samples,
+// gets every header as it was checked.
+TEST(SoundFontFiles, AFontChangedOnDiskAfterTheCheckLoadsAsChecked) {
+  SmallSoundFont font = small_sound_font();
+  TempFolder folder;
+  const std::string path = folder.write("small.sf2", font.bytes);
+  std::string message;
+  const auto checked = host::sound::OpenSoundFont::open(path, message);
+  ASSERT_TRUE(checked) << message;
+  // Every byte but the sample data turned to 0xFF.
+  const auto smpl = font.chunks.at("smpl");
+  std::fill(font.bytes.begin(), font.bytes.begin() + static_cast<ptrdiff_t>(smpl.offset), 0xFF);
+  std::fill(font.bytes.begin() + static_cast<ptrdiff_t>(smpl.offset + smpl.size), font.bytes.end(), 0xFF);
+  {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.write(reinterpret_cast<const char*>(font.bytes.data()), static_cast<std::streamsize>(font.bytes.size()));
+  }
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  const std::string name = checked->add_loader(synth, settings);
+  EXPECT_NE(fluid_synth_sfload(synth, name.c_str(), 1), FLUID_FAILED);
+  fluid_synth_noteon(synth, 0, 60, 100);
+  std::vector<float> left(kRate / 4), right(kRate / 4);
+  fluid_synth_write_float(synth, static_cast<int>(left.size()), left.data(), 0, 1, right.data(), 0, 1);
+  EXPECT_GT(rms(left), 0.001);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+}
+
+// The message for each file given as --soundfont that is no usable font.
+struct FontFile {
+  const char* name;
+  // Makes the file in `folder`; its name.
+  std::function<std::string(const TempFolder& folder)> make;
+  // The message, with @ for the name.
+  const char* message;
+  bool as_other_user = false;  // a user other than root, whom permissions bind
+};
+
+void PrintTo(const FontFile& f, std::ostream* out) { *out << f.name; }
+
+std::string message_for(const std::string& path, bool as_other_user) {
+  std::string message;
+  if (!as_other_user || geteuid() != 0) {
+    host::sound::make_midi_synth(kRate, path, message);
+    return message;
+  }
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+    host::sound::make_midi_synth(kRate, path, message);
+    const ssize_t written = write(pipe_ends[1], message.data(), message.size());
+    _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
+  }
+  close(pipe_ends[1]);
+  char buffer[1024];
+  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) message.append(buffer, buffer + got);
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return message;
+}
+
+const FontFile kFontFiles[] = {
+    {"Missing", [](const TempFolder& f) { return (f.path / "missing.sf2").string(); },
+     "sound font '@' not found: no General MIDI synth"},
+    {"Folder",
+     [](const TempFolder& f) {
+       fs::create_directory(f.path / "fonts");
+       return (f.path / "fonts").string();
+     },
+     "sound font '@' is a folder: no General MIDI synth"},
+    // Opened, it would wait for a writer that never comes.
+    {"Fifo",
+     [](const TempFolder& f) {
+       const std::string path = (f.path / "pipe.sf2").string();
+       mkfifo(path.c_str(), 0600);
+       return path;
+     },
+     "sound font '@' is not a regular file: no General MIDI synth"},
+    {"Device", [](const TempFolder&) { return std::string("/dev/null"); },
+     "sound font '@' is not a regular file: no General MIDI synth"},
+    {"Unreadable",
+     [](const TempFolder& f) {
+       const std::string path = f.write("locked.sf2", small_sound_font().bytes);
+       chmod(path.c_str(), 0);
+       chmod(f.path.c_str(), 0755);
+       return path;
+     },
+     "cannot read sound font '@': Permission denied: no General MIDI synth", true},
+    {"InAFolderThatCannotBeEntered",
+     [](const TempFolder& f) {
+       fs::create_directory(f.path / "closed");
+       chmod(f.path.c_str(), 0755);
+       chmod((f.path / "closed").c_str(), 0);
+       return (f.path / "closed" / "font.sf2").string();
+     },
+     "cannot read sound font '@': Permission denied: no General MIDI synth", true},
+    {"Damaged",
+     [](const TempFolder& f) {
+       SmallSoundFont font = small_sound_font();
+       font.put32(font.record("shdr", 2) + 24, 912345);
+       return f.write("damaged.sf2", font.bytes);
+     },
+     "'@' is not a usable SoundFont 2 file: sample 'Noise hit' ends at 912345, past the sample data's 3938 frames: "
+     "no General MIDI synth"},
+};
+
+class FontFiles : public testing::TestWithParam<FontFile> {};
+
+TEST_P(FontFiles, SayWhatTheFileIsAndWhy) {
+  TempFolder folder;
+  const std::string path = GetParam().make(folder);
+  std::string expected = GetParam().message;
+  expected.replace(expected.find('@'), 1, path);
+  // A call that waits is a failure too.
+  alarm(20);
+  EXPECT_EQ(message_for(path, GetParam().as_other_user), expected);
+  alarm(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FontFiles, testing::ValuesIn(kFontFiles),
+                         [](const testing::TestParamInfo<FontFile>& param) { return std::string(param.param.name); });
+
+// With no descriptor left to open the font with.
+TEST(SoundFontFiles, NoFreeDescriptorIsSaid) {
+  TempFolder folder;
+  const std::string path = folder.write("small.sf2", small_sound_font().bytes);
+  const int lowest_free = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowest_free, 0);
+  close(lowest_free);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  std::string message;
+  auto synth = host::sound::make_midi_synth(kRate, path, message);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_FALSE(synth);
+  EXPECT_EQ(message, "cannot read sound font '" + path + "': Too many open files: no General MIDI synth");
 }
 
 }  // namespace
