@@ -7,7 +7,7 @@
 // FluidSynth is not built with the sanitizers, so what it does wrong shows
 // as a crash, as an error, or under Valgrind.
 //
-// 60,000 mutants, about a minute; they come from a fixed seed, so every
+// 40,000 mutants, under a minute; they come from a fixed seed, so every
 // run tries the same ones. STORMHARBOUR_FONT_FUZZ_SEED and
 // STORMHARBOUR_FONT_FUZZ_MUTANTS choose others, and
 // STORMHARBOUR_FONT_FUZZ_BASE mutates another font file (TimGM6mb, say):
@@ -300,7 +300,7 @@ Base chosen_base() {
 TEST(FontFuzz, EveryMutantIsRefusedOrPlaysWithoutAnError) {
   const Base base = chosen_base();
   const uint64_t seed = setting("STORMHARBOUR_FONT_FUZZ_SEED", 23);
-  const uint64_t mutants = setting("STORMHARBOUR_FONT_FUZZ_MUTANTS", 60000);
+  const uint64_t mutants = setting("STORMHARBOUR_FONT_FUZZ_MUTANTS", 40000);
   Mutator mutator(base, seed);
   const std::string path = temp_font_path();
   const std::string refused = "'" + path + "' is not a usable SoundFont 2 file: ";

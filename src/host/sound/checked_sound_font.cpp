@@ -117,7 +117,12 @@ std::shared_ptr<OpenSoundFont> OpenSoundFont::open(const std::string& path, std:
     message = "cannot read sound font " + quoted + ": " + std::strerror(errno);
     return nullptr;
   }
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
+    message = "cannot read sound font " + quoted + ": " + std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  if (!S_ISREG(info.st_mode)) {
     close(fd);
     return not_regular(info);
   }

@@ -283,8 +283,7 @@ class Checker {
     return begin + size;
   }
 
-  // Preset or instrument headers; their bag indices rise from 0 to the
-  // terminal record's.
+  // Preset or instrument headers: a name and the first bag of each.
   std::vector<Header> headers(const uint8_t* data, size_t count, size_t record, size_t bag_at) {
     std::vector<Header> out;
     for (size_t i = 0; i < count; ++i)
