@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host/sound/checked_sound_font.h"
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/checked_sound_font.h"
+#include "host/sound/native/midi_synth.h"
 
 namespace {
 

@@ -35,9 +35,9 @@
 #include <string>
 #include <vector>
 
-#include "host/sound/midi_synth.h"
+#include "host/sound/native/midi_synth.h"
 #include "host/sound/mix_levels.h"
-#include "host/sound/soundfont_check.h"
+#include "host/sound/native/soundfont_check.h"
 #include "support/small_sound_font.h"
 #include "support/sound_files.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "host/sound/checked_sound_font.h"
 #include "host/sound/mix_levels.h"
+#include "host/sound/native/checked_sound_font.h"
 #include "host/sound/synth_settings.h"
 #include "host/sound/one_line.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/sound/soundfont_check.h"
+#include "host/sound/native/soundfont_check.h"
 
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_hashtable_t fluid_settings_t;

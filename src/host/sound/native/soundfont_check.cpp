@@ -1,4 +1,4 @@
-#include "host/sound/soundfont_check.h"
+#include "host/sound/native/soundfont_check.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "host/sound/checked_sound_font.h"
+#include "host/sound/native/checked_sound_font.h"
 
 #include <fcntl.h>
 #include <fluidsynth.h>
