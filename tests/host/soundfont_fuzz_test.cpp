@@ -7,11 +7,11 @@
 // FluidSynth is not built with the sanitizers, so what it does wrong shows
 // as a crash, as an error, or under Valgrind.
 //
-// 40,000 mutants, under a minute; they come from a fixed seed, so every
-// run tries the same ones. STORMHARBOUR_FONT_FUZZ_SEED and
-// STORMHARBOUR_FONT_FUZZ_MUTANTS choose others, and
-// STORMHARBOUR_FONT_FUZZ_BASE mutates another font file (TimGM6mb, say):
-// 27 bytes of its preset data each time.
+// 70,000 mutants: about a minute in the sanitizer build, a third of that in
+// the normal one. They come from a fixed seed, so every run tries the same
+// ones; STORMHARBOUR_FONT_FUZZ_SEED and STORMHARBOUR_FONT_FUZZ_MUTANTS
+// choose others, and STORMHARBOUR_FONT_FUZZ_BASE mutates another font file
+// (TimGM6mb, say): 27 bytes of its preset data each time.
 //
 // FontFuzz.DISABLED_UncheckedCrashesAreAllRefused plays every mutant in a
 // child process straight through FluidSynth, without the check, and
@@ -22,14 +22,13 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -43,7 +42,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::SmallSoundFont;
 
 constexpr uint32_t kRate = 44100;
@@ -283,14 +281,22 @@ void play(Send send, Render render) {
   render(2048);
 }
 
-std::string temp_font_path() {
-  return (fs::temp_directory_path() / ("stormharbour_fuzz_" + std::to_string(getpid()) + ".sf2")).string();
-}
+// The file each mutant is written to: in memory, so that a mutant costs
+// no disk, yet a file the program opens by its name like any other.
+class MutantFile {
+ public:
+  MutantFile() : fd_(memfd_create("mutant.sf2", MFD_CLOEXEC)), path_("/proc/self/fd/" + std::to_string(fd_)) {}
+  ~MutantFile() { close(fd_); }
+  const std::string& path() const { return path_; }
+  bool write(const std::vector<uint8_t>& bytes) const {
+    return fd_ >= 0 && ftruncate(fd_, 0) == 0 &&
+           pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  }
 
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+ private:
+  int fd_;
+  std::string path_;
+};
 
 Base chosen_base() {
   const char* other = std::getenv("STORMHARBOUR_FONT_FUZZ_BASE");
@@ -300,9 +306,10 @@ Base chosen_base() {
 TEST(FontFuzz, EveryMutantIsRefusedOrPlaysWithoutAnError) {
   const Base base = chosen_base();
   const uint64_t seed = setting("STORMHARBOUR_FONT_FUZZ_SEED", 23);
-  const uint64_t mutants = setting("STORMHARBOUR_FONT_FUZZ_MUTANTS", 40000);
+  const uint64_t mutants = setting("STORMHARBOUR_FONT_FUZZ_MUTANTS", 70000);
   Mutator mutator(base, seed);
-  const std::string path = temp_font_path();
+  const MutantFile file;
+  const std::string& path = file.path();
   const std::string refused = "'" + path + "' is not a usable SoundFont 2 file: ";
   // The program's own log handlers are set with its first synth; the
   // test's replace them here.
@@ -317,7 +324,7 @@ TEST(FontFuzz, EveryMutantIsRefusedOrPlaysWithoutAnError) {
   for (uint64_t i = 0; i < mutants && failures < 5; ++i) {
     std::string what;
     const std::vector<uint8_t> bytes = mutator.next(what);
-    write_file(path, bytes);
+    ASSERT_TRUE(file.write(bytes));
     g_errors.clear();
     auto synth = host::sound::make_midi_synth(kRate, path, message);
     if (!synth) {
@@ -346,7 +353,6 @@ TEST(FontFuzz, EveryMutantIsRefusedOrPlaysWithoutAnError) {
   }
   fluid_set_log_function(FLUID_ERR, old_error, nullptr);
   fluid_set_log_function(FLUID_PANIC, old_panic, nullptr);
-  fs::remove(path);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%llu mutants (seed %llu): %llu refused by the check, %llu played, in %.1f s\n",
               static_cast<unsigned long long>(played + rejected), static_cast<unsigned long long>(seed),
@@ -399,18 +405,18 @@ TEST(FontFuzz, DISABLED_UncheckedCrashesAreAllRefused) {
   const uint64_t seed = setting("STORMHARBOUR_FONT_FUZZ_SEED", 23);
   const uint64_t mutants = setting("STORMHARBOUR_FONT_FUZZ_MUTANTS", 6000);
   Mutator mutator(base, seed);
-  const std::string path = temp_font_path();
+  const MutantFile file;
   uint64_t crashes = 0;
   for (uint64_t i = 0; i < mutants; ++i) {
     std::string what;
     const std::vector<uint8_t> bytes = mutator.next(what);
-    write_file(path, bytes);
+    ASSERT_TRUE(file.write(bytes));
     std::fflush(stdout);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       alarm(20);
-      play_unchecked(path);
+      play_unchecked(file.path());
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -424,7 +430,6 @@ TEST(FontFuzz, DISABLED_UncheckedCrashesAreAllRefused) {
     EXPECT_NE(problem, "") << "mutant " << i << " (" << what << ") broke FluidSynth (" << how
                            << ") but passed the check";
   }
-  fs::remove(path);
   std::printf("%llu mutants (seed %llu), %llu broke FluidSynth without the check\n",
               static_cast<unsigned long long>(mutants), static_cast<unsigned long long>(seed),
               static_cast<unsigned long long>(crashes));
