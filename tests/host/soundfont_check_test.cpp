@@ -1,8 +1,9 @@
 // The check of a sound font before FluidSynth sees it: a small font made
 // here passes and plays; each way of damaging it is refused with one line
-// saying what is wrong; the system's fonts pass; a font changed on disk
-// after the check is played as it was checked; and the files that are no
-// font at all get a line naming the file and the cause.
+// saying what is wrong; the system's fonts pass, and fail once damaged as
+// FluidSynth could not bear; a font changed on disk after the check loads
+// as it was checked; and the files that are no font at all get a line
+// naming the file and the cause.
 #include <fcntl.h>
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
@@ -118,6 +119,9 @@ const Damage kDamages[] = {
     {"UnknownInformationChunk",
      [](SmallSoundFont& f) { std::copy_n("XXXX", 4, f.bytes.begin() + f.size_fields.at("isng") - 4); },
      "its information list has a chunk 'XXXX', which a sound font has not"},
+    {"NoVersion",
+     [](SmallSoundFont& f) { std::copy_n("ISFT", 4, f.bytes.begin() + f.size_fields.at("ifil") - 4); },
+     "it does not say its version (no 'ifil' chunk)"},
     {"SoundFont3",
      [](SmallSoundFont& f) { f.put16(f.chunks.at("ifil").offset, 3); },
      "it is a SoundFont 3 file (compressed samples), which is not taken"},
@@ -127,6 +131,9 @@ const Damage kDamages[] = {
     {"OddSampleData",
      [](SmallSoundFont& f) { f.put32(f.size_fields.at("smpl"), f.get32(f.size_fields.at("smpl")) - 1); },
      "its sample data ('smpl') has an odd size of 7875 bytes"},
+    {"ChunksOutOfOrder",
+     [](SmallSoundFont& f) { std::copy_n("pgen", 4, f.bytes.begin() + f.size_fields.at("pmod") - 4); },
+     "its preset data has 'pgen' where the 'pmod' chunk should be"},
     {"PresetBagsCut",
      [](SmallSoundFont& f) { f.put32(f.size_fields.at("pbag"), 10); },
      "its 'pbag' chunk is 10 bytes long, not a whole number of 4-byte records"},
