@@ -141,14 +141,14 @@ std::shared_ptr<OpenSoundFont> OpenSoundFont::open(const std::string& path, std:
                 (error ? std::strerror(error) : "it got shorter while it was read");
     return nullptr;
   }
-  std::shared_ptr<OpenSoundFont> font(new OpenSoundFont(path, fd, std::move(*checked)));
+  std::shared_ptr<OpenSoundFont> font(new OpenSoundFont(fd, std::move(*checked)));
   std::lock_guard<std::mutex> hold(g_fonts_mutex);
   open_fonts()[font->name_] = font;
   return font;
 }
 
-OpenSoundFont::OpenSoundFont(std::string path, int fd, CheckedSoundFont checked)
-    : path_(std::move(path)), fd_(fd), checked_(std::move(checked)), name_(unique_name()) {}
+OpenSoundFont::OpenSoundFont(int fd, CheckedSoundFont checked)
+    : fd_(fd), checked_(std::move(checked)), name_(unique_name()) {}
 
 OpenSoundFont::~OpenSoundFont() {
   {

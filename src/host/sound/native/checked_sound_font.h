@@ -27,18 +27,16 @@ class OpenSoundFont {
   OpenSoundFont(const OpenSoundFont&) = delete;
   OpenSoundFont& operator=(const OpenSoundFont&) = delete;
 
-  // Loads it into `synth` (made with `settings`): the name to give
-  // fluid_synth_sfload, which no file has.
+  // Gives `synth` (made with `settings`) a loader that reads this font and
+  // no file; returns the name to load it by with fluid_synth_sfload.
   std::string add_loader(fluid_synth_t* synth, fluid_settings_t* settings) const;
-  const std::string& path() const { return path_; }
 
   // Serves `count` bytes at `offset` to FluidSynth.
   bool read(uint64_t offset, uint8_t* out, uint64_t count) const;
   uint64_t size() const { return checked_.size; }
 
  private:
-  OpenSoundFont(std::string path, int fd, CheckedSoundFont checked);
-  std::string path_;
+  OpenSoundFont(int fd, CheckedSoundFont checked);
   int fd_;
   CheckedSoundFont checked_;
   std::string name_;
