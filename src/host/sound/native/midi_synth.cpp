@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "host/sound/mix_levels.h"
+#include "host/sound/native/checked_sound_font.h"
 #include "host/sound/synth_settings.h"
 #include "host/sound/one_line.h"
 
@@ -72,7 +73,8 @@ void tune_to_fm_chip(fluid_synth_t* synth) {
 
 class FluidSynth : public MidiDevice {
  public:
-  FluidSynth(fluid_settings_t* settings, fluid_synth_t* synth) : settings_(settings), synth_(synth) {}
+  FluidSynth(fluid_settings_t* settings, fluid_synth_t* synth, std::shared_ptr<OpenSoundFont> font)
+      : settings_(settings), synth_(synth), font_(std::move(font)) {}
   ~FluidSynth() override {
     delete_fluid_synth(synth_);
     delete_fluid_settings(settings_);
@@ -113,6 +115,8 @@ class FluidSynth : public MidiDevice {
  private:
   fluid_settings_t* settings_;
   fluid_synth_t* synth_;
+  // Read by the synth until it is deleted.
+  std::shared_ptr<OpenSoundFont> font_;
 };
 
 }  // namespace
@@ -132,16 +136,14 @@ std::unique_ptr<MidiDevice> make_midi_synth(uint32_t rate, const std::string& pa
               "no General MIDI synth";
     return nullptr;
   }
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(font, error)) {
-    message = "sound font '" + font + "' not found: no General MIDI synth";
+  // FluidSynth sees only a font that passed the check, and only as it was
+  // when checked.
+  auto checked = OpenSoundFont::open(font, message);
+  if (!checked) {
+    message += ": no General MIDI synth";
     return nullptr;
   }
   quiet_fluidsynth_log();
-  if (!fluid_is_soundfont(font.c_str())) {
-    message = "'" + font + "' is not a SoundFont 2 file: no General MIDI synth";
-    return nullptr;
-  }
   fluid_settings_t* settings = new_fluid_settings();
   fluid_settings_setnum(settings, "synth.sample-rate", static_cast<double>(rate));
   // Only the samples of the programs in use are read from the 148 MB file.
@@ -152,9 +154,12 @@ std::unique_ptr<MidiDevice> make_midi_synth(uint32_t rate, const std::string& pa
     delete_fluid_settings(settings);
     return nullptr;
   }
-  auto device = std::make_unique<FluidSynth>(settings, synth);
-  if (fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
-    message = "sound font '" + font + "' could not be loaded (" + last_error() + "): no General MIDI synth";
+  auto device = std::make_unique<FluidSynth>(settings, synth, checked);
+  const std::string name = checked->add_loader(synth, settings);
+  if (fluid_synth_sfload(synth, name.c_str(), 1) == FLUID_FAILED) {
+    std::string error = last_error();
+    for (size_t at; (at = error.find(name)) != std::string::npos;) error.replace(at, name.size(), font);
+    message = "sound font '" + font + "' could not be loaded (" + error + "): no General MIDI synth";
     return nullptr;
   }
   tune_to_fm_chip(synth);
