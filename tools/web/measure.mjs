@@ -27,7 +27,7 @@ console.log(`page files without the sound font: ${pageBytes} bytes`);
   const { loadMachine } = await import(path.join(site, "machine.js"));
   const { makeGmSynth } = await import(path.join(site, "gm_synth.js"));
   const { LiveRun } = await import(path.join(site, "live_run.js"));
-  const font = fs.readFileSync(path.join(site, "TimGM6mb.sf2"));
+  const font = fs.readFileSync(path.join(site, "gm-instruments.sf2"));
   const synth = await makeGmSynth(44100, font.buffer.slice(font.byteOffset, font.byteOffset + font.length));
   const machine = await loadMachine(fs.readFileSync(path.join(site, "intro.wasm")), {
     midiMessage: (bytes) => synth.message(bytes),

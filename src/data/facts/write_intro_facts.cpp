@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/instruments.h"
 #include "pack_output.h"
 #include "screen/collision_map.h"
 #include "frame/frame_clock.h"
@@ -40,6 +41,11 @@ int main(int argc, char** argv) {
   text += "// A video plane's displayed rows, and the collision map with its floor.\n";
   text += "inline constexpr uint16_t kPlaneBytes = " + std::to_string(kScreenBytes) + ";\n";
   text += "inline constexpr uint16_t kCollisionMapBytes = " + std::to_string(kCollisionMapRows * kBytesPerRow) + ";\n";
+  text += "// The General MIDI programs of the song's instruments (the page's sound\n"
+          "// font holds these alone).\n";
+  text += "inline constexpr uint8_t kGmPrograms[" + std::to_string(kInstrumentCount) + "] = {";
+  for (int i = 0; i < kInstrumentCount; ++i) text += (i ? ", " : "") + std::to_string(GmProgramTable[i]);
+  text += "};\n";
   text += "\n}  // namespace intro_facts\n";
   try {
     pack::write_file_atomically(argv[1], text);

@@ -5,12 +5,12 @@
 //
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR QUERY        (QUERY: frames=N...)
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live[-without-worklets|-without-sound-font|-ended-by-a-tap]
-//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --boards FILE
-// --boards opens each address of FILE (one a line, such as
-// index.html?frames=1&board=NAME) and writes what the page made of the
-// N-th one's board into board-N.faults (its faults, one a line) and
-// board-N.txt (name=value lines: whether it failed or ran, its message, what
-// markup the faults hold).
+//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --addresses FILE
+// --addresses opens each address of FILE (one a line, such as
+// index.html?frames=1&board=NAME) until it has run, failed or is ready to
+// start live, and writes what the N-th one showed into board-N.faults (a
+// board's faults, one a line) and board-N.txt (name=value lines: whether
+// it failed, ran or is ready, its message, what markup the faults hold).
 // With PAGE_DRIVER_SCREENSHOT=F.png a deterministic run also saves the
 // whole page as the browser showed it (the README's picture).
 import fs from "node:fs";
@@ -59,18 +59,19 @@ async function deterministic(page, base) {
   };
 }
 
-async function boards(page, base, list) {
+async function addresses(page, base, list) {
   const addresses = fs.readFileSync(list, "utf8").split("\n").filter(Boolean);
   for (const [index, address] of addresses.entries()) {
     await page.goto("about:blank");
     await page.goto(`${base}/${address}`);
-    await page.waitForSelector("body[data-frame], body[data-failed]", { timeout: kLimitMs });
+    await page.waitForSelector("body[data-frame], body[data-failed], body[data-ready]", { timeout: kLimitMs });
     const found = await page.evaluate(() => {
       const items = [...document.querySelectorAll("#faults li")];
       return {
         faults: items.map((item) => item.textContent),
         failed: document.body.dataset.failed === "true",
         frame: document.body.dataset.frame ?? "none",
+        ready: document.body.dataset.ready ?? "no",
         message: document.getElementById("message").textContent,
         // What a hostile board could have put into the page.
         elementsInFaults: items.reduce((n, item) => n + item.children.length, 0),
@@ -120,6 +121,7 @@ async function live(page, base, variant) {
     firstPictureMs: Number(document.body.dataset.firstPictureMs),
     ticks: Number(document.body.dataset.ticks || 0),
     message: document.getElementById("message").textContent,
+    gmJoinedMs: Number(document.body.dataset.gmJoinedMs || 0),
   }));
   await page.keyboard.down("Shift");
   await page.keyboard.up("Shift");
@@ -162,8 +164,8 @@ try {
   const base = `http://127.0.0.1:${server.address().port}`;
   const result = query.startsWith("--live")
     ? await live(page, base, query.slice("--live-".length))
-    : query === "--boards"
-      ? await boards(page, base, process.argv[6])
+    : query === "--addresses"
+      ? await addresses(page, base, process.argv[6])
       : await deterministic(page, base);
   result.errors = errors;
   fs.writeFileSync(path.join(out, "result.json"), JSON.stringify(result, null, 1));

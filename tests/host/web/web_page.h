@@ -55,6 +55,24 @@ class WebPage : public ::testing::Test {
     return out;
   }
 
+  // What the page showed at each address (page_driver.mjs --addresses):
+  // its board's faults, one a line, and the driver's name=value lines.
+  struct Shown {
+    std::string faults;
+    std::string facts;
+  };
+  std::vector<Shown> open_addresses(const std::string& site, const std::vector<std::string>& addresses) {
+    std::string list;
+    for (const auto& address : addresses) list += address + "\n";
+    const std::string file = path("addresses.txt");
+    write_text_file(file, list);
+    const std::string page = open_page("--addresses", site, {file});
+    std::vector<Shown> found;
+    for (size_t i = 0; i < addresses.size(); ++i)
+      found.push_back({read_text_file(page + "/board-" + std::to_string(i) + ".faults"),
+                       read_text_file(page + "/board-" + std::to_string(i) + ".txt")});
+    return found;
+  }
   // The native headless program with `arguments`; its standard output.
   std::string native(const std::string& arguments) {
     const std::string command = std::string(STORMHARBOUR_BINARY) + " --headless " + arguments + " 2>/dev/null";

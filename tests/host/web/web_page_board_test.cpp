@@ -66,27 +66,10 @@ class WebPageBoard : public WebPage {
     EXPECT_EQ(shown.palette, expected.palette) << arguments;
     EXPECT_TRUE(shown.pixels == expected.pixels) << "the page's picture differs from " << arguments;
   }
-  // What the page made of each address: its faults, one a line, and the
-  // driver's name=value lines about it.
-  struct Found {
-    std::string faults;
-    std::string facts;
-  };
-  std::vector<Found> open_boards(const std::string& site, const std::vector<std::string>& addresses) {
-    std::string list;
-    for (const auto& address : addresses) list += address + "\n";
-    const std::string file = path("addresses.txt");
-    testing_support::write_text_file(file, list);
-    const std::string page = open_page("--boards", site, {file});
-    std::vector<Found> found;
-    for (size_t i = 0; i < addresses.size(); ++i)
-      found.push_back({read_text_file(page + "/board-" + std::to_string(i) + ".faults"),
-                       read_text_file(page + "/board-" + std::to_string(i) + ".txt")});
-    return found;
-  }
-  // Ran nothing, showed its faults as text alone.
-  static void expect_refused(const Found& found) {
-    for (const char* fact : {"failed=true\n", "frame=none\n", "elementsInFaults=0\n", "scripts=1\n", "startShown=false\n"})
+  // Ran nothing, showed its faults as text alone; the page keeps its own two
+  // scripts (the early one and page.js) and no other.
+  static void expect_refused(const Shown& found) {
+    for (const char* fact : {"failed=true\n", "frame=none\n", "elementsInFaults=0\n", "scripts=2\n", "startShown=false\n"})
       EXPECT_NE(found.facts.find(fact), std::string::npos) << fact << " in\n" << found.facts;
   }
 };
@@ -161,7 +144,7 @@ TEST_F(WebPageBoard, BadBoardsGetTheNativeFaultsAndRunNothing) {
     }
     addresses.push_back("index.html?frames=1&board=" + name);
   }
-  const auto found = open_boards(site, addresses);
+  const auto found = open_addresses(site, addresses);
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(names[i]);
     expect_refused(found[i]);
@@ -198,7 +181,7 @@ TEST_F(WebPageBoard, HostileLinksAndNamesRunNothingAndInjectNothing) {
   };
   std::vector<std::string> addresses;
   for (const auto& hostile : cases) addresses.push_back(hostile.address);
-  const auto found = open_boards(site, addresses);
+  const auto found = open_addresses(site, addresses);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     expect_refused(found[i]);

@@ -43,6 +43,39 @@ TEST_P(WebPageStill, HasTheNativeScreenshotsPixelsAndPalette) {
 INSTANTIATE_TEST_SUITE_P(Frames, WebPageStill, ::testing::Values(1L, 61L, 1500L, 3000L),
                          [](const ::testing::TestParamInfo<long>& frames) { return "Frame" + std::to_string(frames.param); });
 
+// ?frames= takes a plain whole number from 1 to its most; anything else
+// gets one line and a page that still starts live.
+TEST_F(WebPage, FramesValuesGiveTheFrameOrOneLineAndALivePage) {
+  struct Value {
+    std::string query;
+    std::string frame;  // the frame shown, or "" for a live page
+  };
+  const std::vector<Value> values = {
+      {"frames=1", "1"},       {"frames=61", "61"},         {"frames=abc", ""},   {"frames=-1", ""},
+      {"frames=0", ""},        {"frames=", ""},             {"frames=4294967297", ""},
+      {"frames=9007199254740993", ""}, {"frames=1.5", ""},  {"frames=10abc", ""}, {"frames=1e3", ""},
+      {"frames=+5", ""},       {"frames=%201", ""},         {"frames=1000001", ""}, {"frames=15001&sound", ""},
+      {"frames=3&frames=4", "3"},
+  };
+  std::vector<std::string> addresses;
+  for (const auto& value : values) addresses.push_back("index.html?" + value.query);
+  const auto shown = open_addresses(testing_support::kSite, addresses);
+  for (size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(values[i].query);
+    const std::string& facts = shown[i].facts;
+    if (!values[i].frame.empty()) {
+      EXPECT_NE(facts.find("frame=" + values[i].frame + "\n"), std::string::npos) << facts;
+      EXPECT_NE(facts.find("message=\n"), std::string::npos) << facts;
+    } else {
+      EXPECT_NE(facts.find("frame=none\n"), std::string::npos) << facts;
+      EXPECT_NE(facts.find("ready=live\n"), std::string::npos) << facts;
+      EXPECT_NE(facts.find("startShown=true\n"), std::string::npos) << facts;
+      EXPECT_NE(facts.find("message=?frames= takes a whole number from 1 to "), std::string::npos) << facts;
+    }
+    EXPECT_NE(facts.find("failed=false\n"), std::string::npos) << facts;
+  }
+}
+
 TEST_F(WebPage, KeyInTheLastFrameShowsTheClosingText) {
   const std::string page = open_page("frames=61&key");
   const std::string expected = native("--frames 61 --midi none");
@@ -95,6 +128,7 @@ struct LiveCase {
   const char* name;
   const char* driver_mode;
   const char* message;  // what the page's one line must say; "" for nothing
+  bool general_midi;    // whether the synthesizer joined the sound
 };
 
 void PrintTo(const LiveCase& live, std::ostream* out) { *out << live.name; }
@@ -123,16 +157,25 @@ TEST_P(WebPageLive, StartsWithAClickAndAKeyEndsIt) {
   if (*live.message == '\0') {
     EXPECT_NE(result.find("\"message\": \"\""), std::string::npos) << result;
   }
+  // The picture and the FM sound start at once; the General MIDI part joins
+  // once its sound font and code have come.
+  const long joined = result_number(result, "gmJoinedMs");
+  const long first = result_number(result, "firstPictureMs");
+  if (live.general_midi) {
+    EXPECT_GT(joined, first) << result;
+  } else {
+    EXPECT_EQ(joined, 0) << result;
+  }
 }
 
 // With sound; without Web Audio worklets (silent, on the page's clock);
 // without the sound font (the FM part alone); ended by a tap instead of a key.
 INSTANTIATE_TEST_SUITE_P(
     Audio, WebPageLive,
-    ::testing::Values(LiveCase{"WithSound", "--live", ""},
-                      LiveCase{"WithoutWorklets", "--live-without-worklets", "This browser has no Web Audio worklets"},
-                      LiveCase{"WithoutSoundFont", "--live-without-sound-font", "No General MIDI sound font"},
-                      LiveCase{"EndedByATap", "--live-ended-by-a-tap", ""}),
+    ::testing::Values(LiveCase{"WithSound", "--live", "", true},
+                      LiveCase{"WithoutWorklets", "--live-without-worklets", "This browser has no Web Audio worklets", false},
+                      LiveCase{"WithoutSoundFont", "--live-without-sound-font", "No General MIDI sound font", false},
+                      LiveCase{"EndedByATap", "--live-ended-by-a-tap", "", true}),
     [](const ::testing::TestParamInfo<LiveCase>& live) { return std::string(live.param.name); });
 
 }  // namespace

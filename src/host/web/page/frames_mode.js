@@ -7,7 +7,7 @@ import { makeGmSynth } from "./gm_synth.js";
 import { loadMachine } from "./machine.js";
 import { sizeScreen } from "./screen_canvas.js";
 
-const kSoundFont = "TimGM6mb.sf2";
+const kSoundFont = "gm-instruments.sf2";
 
 export async function runFrames(frames, block, params, say) {
   document.getElementById("start").hidden = true;

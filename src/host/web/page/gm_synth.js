@@ -7,26 +7,30 @@
 import { SoundBankLoader, SpessaSynthProcessor } from "./synth.js";
 
 const kMaxBlock = 512; // the engine renders at most this many frames at once
+const kSamplesAStep = 8;
 
-export async function makeGmSynth(sampleRate, soundFont, decodedBank = null) {
+// Makes the synthesizer in steps, each a small part of the work, so that
+// the audio thread can take one between two blocks of sound: the generator
+// yields between them (a promise when the next step must wait for it) and
+// returns the synthesizer.
+export function* gmSynthSteps(sampleRate, soundFont) {
   const synth = new SpessaSynthProcessor(sampleRate, {
     maxBufferSize: kMaxBlock,
     effectsEnabled: true,
     eventsEnabled: false,
   });
-  await synth.processorInitialized;
-  let bank = decodedBank;
-  if (!bank) {
-    bank = SoundBankLoader.fromArrayBuffer(soundFont);
-    // Every sample decoded now, not at its first note in the audio thread.
-    for (const sample of bank.samples) sample.getAudioData();
+  yield synth.processorInitialized;
+  const bank = SoundBankLoader.fromArrayBuffer(soundFont);
+  yield;
+  // Every sample decoded now, not at its first note.
+  for (let i = 0; i < bank.samples.length; ++i) {
+    bank.samples[i].getAudioData();
+    if (i % kSamplesAStep === kSamplesAStep - 1) yield;
   }
   synth.soundBankManager.addSoundBank(bank, "main");
   const left = new Float32Array(kMaxBlock);
   const right = new Float32Array(kMaxBlock);
   return {
-    // Another synthesizer with the same sound font, already read.
-    twin: () => makeGmSynth(sampleRate, null, bank),
     message(bytes) {
       if (bytes[0] === 0xf0) synth.systemExclusive(bytes.subarray(1));
       else synth.processMessage(bytes);
@@ -44,4 +48,14 @@ export async function makeGmSynth(sampleRate, soundFont, decodedBank = null) {
       }
     },
   };
+}
+
+// The synthesizer at once, for the deterministic modes.
+export async function makeGmSynth(sampleRate, soundFont) {
+  const steps = gmSynthSteps(sampleRate, soundFont);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+    await step.value;
+  }
 }

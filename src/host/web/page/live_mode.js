@@ -4,14 +4,14 @@
 // it was drawn at.
 import { showClosingText } from "./closing_screen.js";
 import { offerPicture } from "./downloads.js";
-import { fetchBytes } from "./fetch_bytes.js";
+import { fetchBytes, fetchWithProgress } from "./fetch_bytes.js";
 import { sendKeysTo } from "./keys.js";
 import { LiveRun } from "./live_run.js";
 import { loadMachine } from "./machine.js";
 import { draw, shownPicture, sizeScreen } from "./screen_canvas.js";
 
 const kRate = 44100;
-const kSoundFont = "TimGM6mb.sf2";
+const kSoundFont = "gm-instruments.sf2";
 
 let clickedAt = 0;
 let pictures = 0;
@@ -30,7 +30,7 @@ function received(pixels, palette, frame, at = null) {
 let offeredAt = -1e9;
 function offerNow() {
   const picture = shownPicture();
-  if (!encoder || !picture || performance.now() - offeredAt < 250) return;
+  if (!encoder || !picture || document.body.dataset.ended || performance.now() - offeredAt < 250) return;
   offeredAt = performance.now();
   offerPicture(encoder.encodePng(picture.pixels, picture.palette), picture.frame);
 }
@@ -51,10 +51,12 @@ function present() {
   requestAnimationFrame(present);
 }
 
-function ended(text) {
+let onEnd = () => {};
+async function ended(text) {
   sendKeysTo(null);
   document.body.dataset.ended = "true";
-  return showClosingText(text);
+  await showClosingText(text);
+  onEnd();
 }
 
 // The audio context and its worklet are made before the click (a context
@@ -79,20 +81,14 @@ async function startWithSound(wasm, block, say) {
   if (audio.error) throw audio.error;
   const { context } = audio;
   if (context.sampleRate !== kRate) throw new Error(`the audio runs at ${context.sampleRate} Hz, not ${kRate}`);
-  const [soundFont] = await Promise.all([
-    fetchBytes(kSoundFont).catch((error) => {
-      say(`No General MIDI sound font (${error.message}): FM sound only.`);
-      return null;
-    }),
-    audio.worklet,
-  ]);
+  await audio.worklet;
   const node = new AudioWorkletNode(context, "intro", { numberOfInputs: 0, outputChannelCount: [2] });
   node.connect(context.destination);
   node.onprocessorerror = () => say("The intro's sound stopped with an error.");
   let text = "";
-  // The worklet reads the sound font and starts the intro while the context
-  // is still suspended: nothing it does then can interrupt the sound, which
-  // begins, with the first picture, when the context resumes.
+  // The worklet starts the intro while the context is still suspended:
+  // nothing it does then can interrupt the sound, which begins, with the
+  // first picture, when the context resumes.
   const ready = new Promise((resolve) => {
     node.port.onmessage = ({ data }) => {
       if (data.type === "ready") resolve();
@@ -100,13 +96,16 @@ async function startWithSound(wasm, block, say) {
       else if (data.type === "console") text += data.text;
       else if (data.type === "stopped") {
         ended(text);
-        setTimeout(() => context.close(), 1500);
+        setTimeout(() => context.close().catch(() => {}), 1500);
+      } else if (data.type === "gm-joined") {
+        document.body.dataset.gmJoinedMs = (performance.now() - clickedAt).toFixed(1);
+        say("");
       } else if (data.type === "no-gm") say(`The General MIDI synthesizer did not start (${data.text}): FM sound only.`);
       else if (data.type === "blocks") document.body.dataset.ticks = String(data.ticks);
       else if (data.type === "error") say(`The intro stopped: ${data.text}`);
     };
   });
-  node.port.postMessage({ type: "start", wasm, block, soundFont }, soundFont ? [soundFont] : []);
+  node.port.postMessage({ type: "start", wasm, block, midi: true });
   // The page's own module (which runs nothing) says whether a PC keyboard
   // has the key; the worklet's machine takes it.
   sendKeysTo((key) => {
@@ -117,6 +116,34 @@ async function startWithSound(wasm, block, say) {
   await ready;
   heardClock = () => context.getOutputTimestamp().contextTime ?? Infinity;
   await context.resume();
+  joinGeneralMidi(context, node, say);
+}
+
+// The General MIDI part, once the picture and the FM sound play: the sound
+// font (with its progress on the page's line) and the synthesizer's code,
+// which the page loads only now.
+async function joinGeneralMidi(context, node, say) {
+  const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+  const code = context.audioWorklet.addModule("gm_worklet.js");
+  code.catch(() => {});
+  let soundFont;
+  try {
+    soundFont = await fetchWithProgress(kSoundFont, (received, total) => {
+      if (document.body.dataset.ended) return;
+      say(`Loading the General MIDI sound: ${megabytes(received)}${total ? ` of ${megabytes(total)}` : ""} MB`);
+    });
+  } catch (error) {
+    say(`No General MIDI sound font (${error.message}): FM sound only.`);
+    return;
+  }
+  try {
+    await code;
+  } catch (error) {
+    say(`The General MIDI synthesizer did not start (${error.message}): FM sound only.`);
+    return;
+  }
+  if (document.body.dataset.ended) return;
+  node.port.postMessage({ type: "gm", soundFont }, [soundFont]);
 }
 
 async function startSilent(wasm, block, reason, say) {
@@ -148,22 +175,51 @@ async function startSilent(wasm, block, reason, say) {
   step();
 }
 
+// After the end, the picture to save is the closing screen as it shows.
+function offerClosingScreen() {
+  document.getElementById("text-canvas").toBlob((blob) => {
+    if (!blob) return;
+    const link = document.getElementById("save-picture");
+    link.href = URL.createObjectURL(blob);
+    link.download = "stormharbour-closing.png";
+    link.dataset.frame = "closing";
+  }, "image/png");
+}
+
+// With reduced motion asked for, the picture before the start is a still
+// of the intro instead of black.
+function showStill(block) {
+  if (!matchMedia("(prefers-reduced-motion: reduce)").matches || !encoder) return;
+  if (block) encoder.installBlock(block);
+  encoder.configure({ frames: 1500, midi: false });
+  encoder.run();
+  const png = encoder.picturePng();
+  createImageBitmap(new Blob([png], { type: "image/png" })).then((picture) => {
+    if (!pictures) document.getElementById("screen").getContext("2d").drawImage(picture, 0, 0);
+  });
+  document.getElementById("start").textContent = "Play the intro with sound (sand falls and pages are typed)";
+}
+
 // `board` gives the board's block (null for the built-in board); a board
 // that cannot be played leaves the start button hidden.
 export function runLive(board, say) {
   // Compiled before the click, so that the picture comes soon after it.
   const wasm = fetchBytes("intro.wasm").then((bytes) => WebAssembly.compile(bytes));
-  wasm.then(async (module) => {
+  const ready = wasm.then(async (module) => {
     encoder = await loadMachine(module);
     sizeScreen(encoder.screen.width, encoder.screen.height);
+    showStill(await board.catch(() => null));
   });
   prepareAudio();
   requestAnimationFrame(present);
   const startButton = document.getElementById("start");
-  startButton.addEventListener("click", async () => {
-    clickedAt = performance.now();
+  const playAgain = document.getElementById("play-again");
+
+  const start = async () => {
     startButton.hidden = true;
+    playAgain.hidden = true;
     const module = await wasm;
+    await ready.catch(() => {});
     const block = await board.catch(() => undefined);
     if (block === undefined) return;
     if (!audio) return startSilent(module, block, "This browser has no Web Audio worklets", say);
@@ -172,5 +228,36 @@ export function runLive(board, say) {
     } catch (error) {
       return startSilent(module, block, `No sound (${error.message})`, say);
     }
+  };
+  onEnd = () => {
+    offerClosingScreen();
+    playAgain.hidden = false;
+  };
+  playAgain.addEventListener("click", () => {
+    // A new context in the visitor's click, which lets it sound.
+    if (audio && audio.context) audio.context.close().catch(() => {});
+    audio = null;
+    prepareAudio();
+    waiting = [];
+    pictures = 0;
+    heardClock = null;
+    delete document.body.dataset.ended;
+    delete document.body.dataset.gmJoinedMs;
+    document.getElementById("text-screen").hidden = true;
+    document.getElementById("screen").hidden = false;
+    clickedAt = performance.now();
+    start();
   });
+  // The page's early script kept a click made before this module came.
+  window.startIntro = true;
+  document.body.dataset.ready = "live";
+  if (window.startAsked) {
+    clickedAt = window.startAskedAt ?? performance.now();
+    start();
+  } else {
+    startButton.addEventListener("click", () => {
+      clickedAt = performance.now();
+      start();
+    }, { once: true });
+  }
 }

@@ -1,15 +1,22 @@
 // The audio worklet that runs the machine: the intro's sound is rendered
 // here, 128 frames at a time, and the machine's time runs with it (see
-// live_run.js). Pictures, the closing text and the end go to the page.
-import { makeGmSynth } from "./gm_synth.js";
+// live_run.js). Pictures, the closing text and the end go to the page. The
+// General MIDI synthesizer joins later (gm_worklet.js brings its code, the
+// page its sound font): it is made a step between two blocks at a time,
+// told what the messages so far set, and heard from the next note on.
 import { LiveRun } from "./live_run.js";
 import { loadMachine } from "./machine.js";
+import { MidiState } from "./midi_state.js";
 
 class IntroProcessor extends AudioWorkletProcessor {
   constructor() {
     super();
     this.live = null;
     this.blocks = 0;
+    this.synth = null;
+    this.midi = new MidiState();
+    this.joining = null; // the synthesizer's steps while it is made
+    this.waitingFor = null;
     this.port.onmessage = (event) => this.receive(event.data).catch((error) => this.post({ type: "error", text: String(error) }));
   }
 
@@ -19,59 +26,78 @@ class IntroProcessor extends AudioWorkletProcessor {
 
   async receive(message) {
     if (message.type === "start") {
-      // The module compiles off this thread while the sound font is read.
-      const hooks = {};
-      const loading = loadMachine(message.wasm, hooks);
-      let synth = null;
-      if (message.soundFont) {
-        try {
-          synth = await makeGmSynth(sampleRate, message.soundFont);
-        } catch (error) {
-          this.post({ type: "no-gm", text: String(error) });
-        }
-      }
-      const machine = await loading;
-      if (message.block) machine.installBlock(message.block);
-      Object.assign(hooks, {
+      const machine = await loadMachine(message.wasm, {
         picture: (pixels, palette) => {
           const copy = pixels.slice();
-          const frame = machine.framesShown();
           // The frame follows the tick of the block just rendered: it is
           // seen when the block's end is heard.
           const at = this.live ? currentTime + 128 / sampleRate : 0;
-          this.post({ type: "picture", pixels: copy, palette: palette.slice(), frame, at }, [copy.buffer]);
+          this.post({ type: "picture", pixels: copy, palette: palette.slice(), frame: machine.framesShown(), at }, [copy.buffer]);
         },
         console: (text) => this.post({ type: "console", text }),
         stopped: (programEnded) => this.post({ type: "stopped", programEnded }),
-        midiMessage: synth ? (bytes) => synth.message(bytes) : null,
-        midiRender: synth ? (left, right) => synth.render(left, right) : null,
+        midiMessage: (bytes) => {
+          this.midi.note(bytes);
+          if (this.synth) this.synth.message(bytes);
+        },
+        midiRender: (left, right) => this.synth && this.synth.render(left, right),
       });
-      machine.hasMidi = synth !== null;
-      await this.warmUp(message.wasm, message.block, synth);
+      if (message.block) machine.installBlock(message.block);
+      machine.hasMidi = message.midi;
+      await this.warmUp(message.wasm, message.block);
       this.live = new LiveRun(machine);
       this.live.start();
       this.post({ type: "ready" });
+    } else if (message.type === "gm") {
+      if (typeof globalThis.gmSynthSteps !== "function")
+        throw new Error("the synthesizer's code is not in the worklet");
+      this.joining = globalThis.gmSynthSteps(sampleRate, message.soundFont);
     } else if (message.type === "key" && this.live) {
       this.live.machine.pressCode(message.code, message.shift);
     }
   }
 
-  // Before the sound starts, a second machine and synthesizer play the
-  // intro's first quarter of a second into nothing, so that the code the audio
-  // thread runs is compiled and warm when the real run begins.
-  async warmUp(wasm, block, synth) {
-    const twin = synth ? await synth.twin() : null;
-    const machine = await loadMachine(wasm, {
-      midiMessage: twin ? (bytes) => twin.message(bytes) : null,
-      midiRender: twin ? (left, right) => twin.render(left, right) : null,
-    });
+  // Before the sound starts, a second machine plays the intro's first
+  // quarter of a second into nothing, so that the code the audio thread
+  // runs is compiled and warm when the real run begins.
+  async warmUp(wasm, block) {
+    const machine = await loadMachine(wasm, {});
     if (block) machine.installBlock(block);
-    machine.hasMidi = twin !== null;
+    machine.hasMidi = false;
     const warm = new LiveRun(machine);
     warm.start();
     const left = new Float32Array(128);
     const right = new Float32Array(128);
-    for (let block = 0; block < 86; ++block) warm.render(left, right);
+    for (let count = 0; count < 86; ++count) warm.render(left, right);
+  }
+
+  // One step of making the synthesizer, after a block of sound.
+  join() {
+    if (this.waitingFor) return;
+    let step;
+    try {
+      step = this.joining.next();
+    } catch (error) {
+      this.joining = null;
+      this.post({ type: "no-gm", text: String(error) });
+      return;
+    }
+    if (step.done) {
+      this.joining = null;
+      for (const bytes of this.midi.replay()) step.value.message(bytes);
+      this.synth = step.value;
+      this.post({ type: "gm-joined" });
+    } else if (step.value instanceof Promise) {
+      this.waitingFor = step.value;
+      step.value.then(
+        () => (this.waitingFor = null),
+        (error) => {
+          this.joining = null;
+          this.waitingFor = null;
+          this.post({ type: "no-gm", text: String(error) });
+        },
+      );
+    }
   }
 
   process(inputs, outputs) {
@@ -85,6 +111,7 @@ class IntroProcessor extends AudioWorkletProcessor {
         return true;
       }
       if (++this.blocks % 345 === 0) this.post({ type: "blocks", blocks: this.blocks, ticks: this.live.machine.ticks() });
+      if (this.joining) this.join();
     }
     return true;
   }
