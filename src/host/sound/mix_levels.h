@@ -38,6 +38,6 @@ inline constexpr float kMidiGain = 1.2f;
 // level of FluidSynth with FluidR3_GM natively, so that the gains above
 // hold: over one whole period of the song the page's full mix then has the
 // native mix's RMS level.
-inline constexpr double kPageSynthLevel = 0.66;
+inline constexpr double kPageSynthLevel = 0.669;
 
 }  // namespace host::sound
