@@ -5,10 +5,17 @@
 #
 # Renders the stems with BUILD_DIR's song_stems into OUT_DIR (default: a
 # temporary folder, removed afterwards), prints the clicks of the mix and of
-# the FM part, then through ffmpeg's EBU R128 meter for every section of the
-# score: the integrated loudness of the mix and of the FM part alone, the mix
-# against section A, and the lead against the rest of the song (LU) in the
-# mix, on the FM chip and on the General MIDI synthesizer; and for the whole period the same with true peaks.
+# the FM part by both click rules (bar.beat.sixteenth, the FM channels keyed
+# on there and each one's own step), then through ffmpeg's EBU R128 meter for
+# every section of the score: the integrated loudness of the mix and of the FM
+# part alone, the mix against section A, and the lead against the rest of the
+# song (LU) in the mix, on the FM chip alone and on the General MIDI
+# synthesizer alone; and for the whole period the same with true peaks.
+#
+# The lead's FM stem is the FM capture with the key-on bit of every channel
+# but 6 and 7 cleared, the rest's the reverse (what a listener with only an
+# OPL2 hears of each); the lead is measured where it sounds (the meter's gate
+# leaves out its silences), the rest over the whole period.
 set -eu
 build=${1:?usage: measure.sh BUILD_DIR [OUT_DIR] [song_stems options]}
 shift
@@ -52,8 +59,10 @@ while read -r name first last start end; do
     "$lead_gm"
   if [ "$name" = song ]; then
     song_line="mix $mix LUFS, true peak $mix_peak dBTP; FM part $fm LUFS, true peak $fm_peak dBTP"
+    lead_line="lead against the rest: mix $lead_mix LU, FM chip alone $lead_fm LU, General MIDI alone $lead_gm LU"
   fi
 done < "$out/sections.txt"
 echo
 echo "whole period: $song_line"
+echo "whole period: $lead_line"
 echo "(vs A: the mix against section A; lead LU: the lead's channels against all the others)"

@@ -1,5 +1,7 @@
 #include "song_sections.h"
 
+#include <algorithm>
+
 namespace song_measure {
 
 namespace {
@@ -14,8 +16,10 @@ std::string SongMap::where(uint64_t tick) const {
   const auto in_period = static_cast<uint32_t>(tick % period);
   for (const auto& bar : score.bars) {
     if (in_period < bar.start + bar.length) {
-      const uint32_t cell = (in_period - bar.start) / song::kTicksPerSixteenth;
-      return passes + std::to_string(bar.number) + "." + std::to_string(cell + 1);
+      // A fermata lengthens the bar's last sixteenth.
+      const uint32_t cell = std::min<uint32_t>((in_period - bar.start) / song::kTicksPerSixteenth, 15);
+      return passes + std::to_string(bar.number) + "." + std::to_string(cell / 4 + 1) + "." +
+             std::to_string(cell % 4 + 1);
     }
   }
   return passes + "end";

@@ -24,8 +24,8 @@ struct SongMap {
   song::Score score;
   std::vector<Section> sections;
 
-  // "bar.sixteenth" of a song tick (the period folded in), 1-based bars and
-  // 1-based sixteenths, "+" once per period already played.
+  // "bar.beat.sixteenth" of a song tick (the period folded in), all 1-based
+  // (the sixteenth within its beat), "+" once per period already played.
   std::string where(uint64_t tick) const;
 };
 

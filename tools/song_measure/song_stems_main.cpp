@@ -1,4 +1,4 @@
-// song_stems OUT_DIR [--opl CORE] [--seconds-after S] [--score SCORE]
+// song_stems OUT_DIR [--opl CORE] [--seconds-after S] [--score SCORE] [--each-channel]
 //
 // Runs the intro for one period of the song and S seconds more (default 8,
 // to hear the loop's seam), then renders through the host's sound engine:
@@ -7,16 +7,21 @@
 //   lead.wav     the lead's channels alone, rest.wav all the others (in the mix)
 //   fm_lead.wav  fm_rest.wav  the same on the FM chip alone
 //   gm_lead.wav  gm_rest.wav  and on the General MIDI synthesizer alone
+//   fm_chN.wav   with --each-channel: each FM channel 0 to 7 alone
 // and writes OUT_DIR/sections.txt (name, bars, start and end in seconds of
 // the files) for measure.sh. Prints the clicks of the mix and of the FM part
-// in the first period, each with its bar and the key-ons within 2 ms.
+// by both rules of click_finder.h, each at its bar, beat and sixteenth, with
+// the key-ons within 2 ms; those of the first period are counted, the later
+// ones (marked "+") are the loop's seam.
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "click_finder.h"
+#include "click_report.h"
 #include "frame/frame_clock.h"
 #include "host/capture/wav_writer.h"
 #include "host/sound/sample_clock.h"
@@ -34,7 +39,6 @@ using song_measure::SongRecording;
 // The lead (track 0) plays on these channels, on both devices.
 constexpr unsigned kLeadChannels[] = {6, 7};
 constexpr uint64_t kTickCycles = kFrameClockDivisor;
-constexpr uint64_t kNearKeyOn = emulated::kPitHz * 2 / 1000;
 
 struct Paths {
   std::string out;
@@ -75,41 +79,11 @@ void write_sections(const std::string& path, const SongMap& map, const SongRecor
   pack::write_file_atomically(path, text);
 }
 
-void report_clicks(const char* label, const std::vector<int16_t>& stereo, const SongMap& map,
-                   const SongRecording& recording) {
-  const uint32_t rate = host::sound::kDefaultRate;
-  const auto clicks = song_measure::find_clicks(stereo);
-  const uint64_t period_end = recording.song_start + map.score.length * kTickCycles;
-  size_t in_period = 0;
-  std::string list;
-  for (const auto& click : clicks) {
-    const uint64_t time = host::sound::first_time_of(click.frame, rate);
-    if (time < recording.song_start) continue;
-    if (time < period_end) ++in_period;
-    const uint64_t tick = (time - recording.song_start) / kTickCycles;
-    std::string near;
-    for (const auto& write : recording.opl) {
-      if (write.reg < 0xB0 || write.reg > 0xB8 || !(write.value & 0x20)) continue;
-      if (write.time + kNearKeyOn < time || write.time > time + kNearKeyOn) continue;
-      char buffer[48];
-      std::snprintf(buffer, sizeof buffer, " ch%d %+.1fms", write.reg - 0xB0,
-                    (double(write.time) - double(time)) * 1000.0 / double(emulated::kPitHz));
-      near += buffer;
-    }
-    char buffer[200];
-    std::snprintf(buffer, sizeof buffer, "    %-8s %7.2f s  step %5d  x%-6.1f key-on:%s\n", map.where(tick).c_str(),
-                  seconds(time), click.step, click.times_local, near.empty() ? " none" : near.c_str());
-    list += buffer;
-  }
-  const double minutes = double(map.score.length * kTickCycles) / double(emulated::kPitHz) / 60.0;
-  std::printf("clicks %-4s %3zu in the period, %.2f a minute\n%s", label, in_period, double(in_period) / minutes,
-              list.c_str());
-}
-
 int run(int argc, char** argv) {
   Paths paths;
   host::Options options;
   double seconds_after = 8.0;
+  bool each_channel = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--opl" && i + 1 < argc) {
@@ -118,6 +92,8 @@ int run(int argc, char** argv) {
       paths.score = argv[++i];
     } else if (arg == "--seconds-after" && i + 1 < argc) {
       seconds_after = std::stod(argv[++i]);
+    } else if (arg == "--each-channel") {
+      each_channel = true;
     } else if (paths.out.empty() && arg[0] != '-') {
       paths.out = arg;
     } else {
@@ -126,7 +102,7 @@ int run(int argc, char** argv) {
     }
   }
   if (paths.out.empty()) {
-    std::fprintf(stderr, "usage: song_stems OUT_DIR [--opl CORE] [--seconds-after S] [--score SCORE]\n");
+    std::fprintf(stderr, "usage: song_stems OUT_DIR [--opl CORE] [--seconds-after S] [--score SCORE] [--each-channel]\n");
     return 2;
   }
   const SongMap map = song_measure::map_song(pack::read_file(paths.score));
@@ -156,10 +132,44 @@ int run(int argc, char** argv) {
       {"gm_rest.wav", {~lead, false, true}, nullptr},
   };
   bool ok = true;
+  struct Listened {
+    const char* label;
+    std::vector<int16_t> sound;
+  };
+  std::vector<Listened> listened;
   for (const Stem& stem : stems) {
-    const auto sound = song_measure::render_stem(recording, stem.choice, options);
+    auto sound = song_measure::render_stem(recording, stem.choice, options);
     ok = write_wav(paths.out + "/" + stem.file, sound) && ok;
-    if (stem.clicks) report_clicks(stem.clicks, sound, map, recording);
+    if (stem.clicks) listened.push_back({stem.clicks, std::move(sound)});
+  }
+
+  // Each FM channel alone, rendered when a click needs it: the note that jumps.
+  std::map<unsigned, std::vector<int16_t>> alone;
+  const song_measure::ChannelSound channel_sound = [&](unsigned channel) -> const std::vector<int16_t>& {
+    auto found = alone.find(channel);
+    if (found == alone.end()) {
+      std::bitset<16> one;
+      one.set(channel);
+      found = alone.emplace(channel, song_measure::render_stem(recording, {one, true, false}, options)).first;
+    }
+    return found->second;
+  };
+  if (each_channel) {
+    for (unsigned channel = 0; channel < 8; ++channel) {
+      ok = write_wav(paths.out + "/fm_ch" + std::to_string(channel) + ".wav", channel_sound(channel)) && ok;
+    }
+  }
+  struct Rule {
+    const char* name;
+    const song_measure::ClickRule& rule;
+  };
+  const Rule rules[] = {{"larger-side", song_measure::kSideClickRule}, {"both-sides", song_measure::kAroundClickRule}};
+  for (const Listened& stem : listened) {
+    for (const Rule& rule : rules) {
+      const auto clicks = song_measure::find_clicks(stem.sound, rule.rule);
+      std::fputs(song_measure::list_clicks(stem.label, rule.name, clicks, map, recording, channel_sound).text.c_str(),
+                 stdout);
+    }
   }
   return ok ? 0 : 1;
 }

@@ -11,11 +11,13 @@ namespace song_measure {
 
 namespace {
 
-// A channel is left silent by never keying it on: its 0xB0 register is not
-// written; everything else reaches the chip as it came.
-bool opl_write_wanted(uint8_t reg, const std::bitset<16>& channels) {
-  if (reg < 0xB0 || reg > 0xB8) return true;
-  return channels.test(reg - 0xB0);
+// A channel is left silent by clearing the key-on bit of its 0xB0 writes:
+// every write still reaches the chip, so the core's write buffer spaces
+// the others' writes as in the whole mix and the stems add up to it
+// sample for sample.
+uint8_t opl_value(uint8_t reg, uint8_t value, const std::bitset<16>& channels) {
+  if (reg < 0xB0 || reg > 0xB8 || channels.test(reg - 0xB0)) return value;
+  return static_cast<uint8_t>(value & 0xDF);
 }
 
 // Channel messages of the silent channels are dropped; system messages
@@ -60,7 +62,7 @@ std::vector<int16_t> render_stem(const SongRecording& recording, const StemChoic
     if (take_opl) {
       const auto& write = recording.opl[o++];
       render_to(write.time);
-      if (choice.fm && opl_write_wanted(write.reg, choice.channels)) engine->opl_write(write.time, write.reg, write.value);
+      if (choice.fm) engine->opl_write(write.time, write.reg, opl_value(write.reg, write.value, choice.channels));
     } else {
       const auto& byte = recording.midi[m++];
       render_to(byte.time);
