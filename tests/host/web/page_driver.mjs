@@ -4,7 +4,7 @@
 // 127.0.0.1 by a server of this script, stopped with the browser at the end.
 //
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR QUERY        (QUERY: frames=N...)
-//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live[-without-worklets|-without-sound-font|-ended-by-a-tap]
+//   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --live[-without-worklets|-without-sound-font|-with-a-slow-sound-font|-ended-by-a-tap]
 //   node page_driver.mjs SITE_DIR NPM_DIR OUT_DIR --addresses FILE
 // --addresses opens each address of FILE (one a line, such as
 // index.html?frames=1&board=NAME) until it has run, failed or is ready to
@@ -95,6 +95,13 @@ async function live(page, base, variant) {
     await page.evaluateOnNewDocument(() => {
       delete window.AudioWorkletNode;
     });
+  } else if (variant === "with-a-slow-sound-font") {
+    // The sound font three seconds late, as a slow line brings it.
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (!request.url().endsWith(".sf2")) return request.continue();
+      setTimeout(() => request.continue(), 3000);
+    });
   } else if (variant === "without-sound-font") {
     await page.setRequestInterception(true);
     page.on("request", (request) => {
@@ -108,6 +115,8 @@ async function live(page, base, variant) {
   await page.click("#start");
   // Two seconds of the intro, then a key.
   await page.waitForFunction(() => Number(document.body.dataset.pictures || 0) >= 100, { timeout: kLimitMs });
+  if (variant === "with-a-slow-sound-font")
+    await page.waitForFunction(() => document.body.dataset.gmJoinedMs, { timeout: 15000 }).catch(() => {});
   await page.screenshot({ path: path.join(out, "live.png") });
   // The picture on the canvas, as "Save picture" offers it, and its frame.
   await page.waitForSelector("#save-picture[href]", { timeout: 10000 });

@@ -128,7 +128,7 @@ struct LiveCase {
   const char* name;
   const char* driver_mode;
   const char* message;  // what the page's one line must say; "" for nothing
-  bool general_midi;    // whether the synthesizer joined the sound
+  enum class Midi { kNone, kJoins, kJoinsLater } midi;  // whether and when the synthesizer joined the sound
 };
 
 void PrintTo(const LiveCase& live, std::ostream* out) { *out << live.name; }
@@ -157,25 +157,32 @@ TEST_P(WebPageLive, StartsWithAClickAndAKeyEndsIt) {
   if (*live.message == '\0') {
     EXPECT_NE(result.find("\"message\": \"\""), std::string::npos) << result;
   }
-  // The picture and the FM sound start at once; the General MIDI part joins
-  // once its sound font and code have come.
+  // The picture and the FM sound start without the sound font; the General
+  // MIDI part joins once its font and code have come.
   const long joined = result_number(result, "gmJoinedMs");
   const long first = result_number(result, "firstPictureMs");
-  if (live.general_midi) {
-    EXPECT_GT(joined, first) << result;
-  } else {
+  if (live.midi == LiveCase::Midi::kNone) {
     EXPECT_EQ(joined, 0) << result;
+  } else {
+    EXPECT_GT(joined, 0) << result;
+  }
+  if (live.midi == LiveCase::Midi::kJoinsLater) {
+    EXPECT_LT(first, 2000) << result;
+    EXPECT_GT(joined, first + 1000) << result;
   }
 }
 
 // With sound; without Web Audio worklets (silent, on the page's clock);
-// without the sound font (the FM part alone); ended by a tap instead of a key.
+// without the sound font (the FM part alone); with the sound font late (the
+// picture and FM first); ended by a tap instead of a key.
 INSTANTIATE_TEST_SUITE_P(
     Audio, WebPageLive,
-    ::testing::Values(LiveCase{"WithSound", "--live", "", true},
-                      LiveCase{"WithoutWorklets", "--live-without-worklets", "This browser has no Web Audio worklets", false},
-                      LiveCase{"WithoutSoundFont", "--live-without-sound-font", "No General MIDI sound font", false},
-                      LiveCase{"EndedByATap", "--live-ended-by-a-tap", "", true}),
+    ::testing::Values(
+        LiveCase{"WithSound", "--live", "", LiveCase::Midi::kJoins},
+        LiveCase{"WithoutWorklets", "--live-without-worklets", "This browser has no Web Audio worklets", LiveCase::Midi::kNone},
+        LiveCase{"WithoutSoundFont", "--live-without-sound-font", "No General MIDI sound font", LiveCase::Midi::kNone},
+        LiveCase{"WithASlowSoundFont", "--live-with-a-slow-sound-font", "", LiveCase::Midi::kJoinsLater},
+        LiveCase{"EndedByATap", "--live-ended-by-a-tap", "", LiveCase::Midi::kJoins}),
     [](const ::testing::TestParamInfo<LiveCase>& live) { return std::string(live.param.name); });
 
 }  // namespace

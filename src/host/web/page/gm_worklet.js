@@ -1,6 +1,6 @@
 // Added to the audio worklet once the visitor's intro is playing: the
 // General MIDI synthesizer (synth.js, which the page does not load before
 // the click), for the processor in worklet.js, which shares this scope.
-import { gmSynthSteps } from "./gm_synth.js";
+import { makeGmSynth } from "./gm_synth.js";
 
-globalThis.gmSynthSteps = gmSynthSteps;
+globalThis.makeGmSynth = makeGmSynth;

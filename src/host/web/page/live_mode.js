@@ -63,6 +63,7 @@ async function ended(text) {
 // stays silent until a click resumes it), so that the picture and the sound
 // come soon after it; the sound font is fetched only when the sound starts.
 let audio = null;
+let workletCode = null;
 function prepareAudio() {
   if (typeof AudioWorkletNode !== "function") return;
   try {
@@ -70,7 +71,16 @@ function prepareAudio() {
     // Silent until the intro is ready, even where the browser lets a page
     // play without a click.
     context.suspend();
-    audio = { context, worklet: context.audioWorklet.addModule("worklet.js") };
+    // The worklet's code as one file the page fetched (it was preloaded):
+    // the worklet would fetch each level of its imports in turn.
+    workletCode ||= fetch("intro_worklet.js").then((response) => {
+      if (!response.ok) throw new Error(`intro_worklet.js: ${response.status} ${response.statusText}`);
+      return response.blob();
+    });
+    const worklet = workletCode.then((code) =>
+      context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: "text/javascript" }))),
+    );
+    audio = { context, worklet };
     audio.worklet.catch(() => {});
   } catch (error) {
     audio = { error };
@@ -98,9 +108,14 @@ async function startWithSound(wasm, block, say) {
         ended(text);
         setTimeout(() => context.close().catch(() => {}), 1500);
       } else if (data.type === "gm-joined") {
+        gmJoined = true;
         document.body.dataset.gmJoinedMs = (performance.now() - clickedAt).toFixed(1);
         say("");
-      } else if (data.type === "no-gm") say(`The General MIDI synthesizer did not start (${data.text}): FM sound only.`);
+        gmDone();
+      } else if (data.type === "no-gm") {
+        say(`The General MIDI synthesizer did not start (${data.text}): FM sound only.`);
+        gmDone();
+      }
       else if (data.type === "blocks") document.body.dataset.ticks = String(data.ticks);
       else if (data.type === "error") say(`The intro stopped: ${data.text}`);
     };
@@ -113,38 +128,78 @@ async function startWithSound(wasm, block, say) {
     node.port.postMessage({ type: "key", ...key });
     return true;
   });
+  const assets = fetchGeneralMidi(say);
   await ready;
   heardClock = () => context.getOutputTimestamp().contextTime ?? Infinity;
+  // On a fast line they come a moment after the intro is ready: it waits
+  // for them a little, within a second of the click, so that the
+  // synthesizer joins before the sound starts instead of holding it later.
+  const wait = Math.min(kGmWaitMs, clickedAt + kGmDeadlineMs - performance.now());
+  if (!assets.ready && wait > 0)
+    await Promise.race([assets.both.catch(() => {}), new Promise((resolve) => setTimeout(resolve, wait))]);
+  if (assets.ready) await joinGeneralMidi(context, node, assets, say);
   await context.resume();
-  joinGeneralMidi(context, node, say);
+  if (!gmTried) joinGeneralMidi(context, node, assets, say);
 }
 
-// The General MIDI part, once the picture and the FM sound play: the sound
-// font (with its progress on the page's line) and the synthesizer's code,
-// which the page loads only now.
-async function joinGeneralMidi(context, node, say) {
+// The General MIDI part: its sound font (with its progress on the page's
+// line) and the synthesizer's code, which the page fetches only after the
+// click. Making the synthesizer takes the audio thread for a while, so the
+// sound is held meanwhile: before it starts, when both have come by then,
+// or for a moment once they have.
+function fetchGeneralMidi(say) {
   const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
-  const code = context.audioWorklet.addModule("gm_worklet.js");
-  code.catch(() => {});
-  let soundFont;
-  try {
-    soundFont = await fetchWithProgress(kSoundFont, (received, total) => {
-      if (document.body.dataset.ended) return;
+  const font = fetchWithProgress(kSoundFont, (received, total) => {
+    if (!document.body.dataset.ended && !gmJoined)
       say(`Loading the General MIDI sound: ${megabytes(received)}${total ? ` of ${megabytes(total)}` : ""} MB`);
+  }).catch((error) => {
+    throw new Error(`No General MIDI sound font (${error.message})`);
+  });
+  const code = fetch("intro_gm_worklet.js")
+    .then((response) => {
+      if (!response.ok) throw new Error(`intro_gm_worklet.js: ${response.status} ${response.statusText}`);
+      return response.blob();
+    })
+    .catch((error) => {
+      throw new Error(`The General MIDI synthesizer did not start (${error.message})`);
     });
-  } catch (error) {
-    say(`No General MIDI sound font (${error.message}): FM sound only.`);
-    return;
-  }
+  const both = Promise.all([font, code]);
+  const assets = { ready: false, both };
+  both.then(
+    () => (assets.ready = true),
+    () => {},
+  );
+  return assets;
+}
+
+let gmJoined = false;
+let gmTried = false;
+const kGmWaitMs = 300;
+const kGmDeadlineMs = 1000;
+async function joinGeneralMidi(context, node, assets, say) {
+  gmTried = true;
+  let soundFont;
+  let code;
   try {
-    await code;
+    [soundFont, code] = await assets.both;
   } catch (error) {
-    say(`The General MIDI synthesizer did not start (${error.message}): FM sound only.`);
+    say(`${error.message}: FM sound only.`);
     return;
   }
   if (document.body.dataset.ended) return;
-  node.port.postMessage({ type: "gm", soundFont }, [soundFont]);
+  const playing = context.state === "running";
+  if (playing) await context.suspend();
+  try {
+    await context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: "text/javascript" })));
+    const joined = new Promise((resolve) => (gmDone = resolve));
+    node.port.postMessage({ type: "gm", soundFont }, [soundFont]);
+    await joined;
+  } catch (error) {
+    say(`The General MIDI synthesizer did not start (${error.message}): FM sound only.`);
+  }
+  if (playing && !document.body.dataset.ended) await context.resume();
 }
+let gmDone = () => {};
 
 async function startSilent(wasm, block, reason, say) {
   say(`${reason}: the intro runs without sound.`);
@@ -243,6 +298,8 @@ export function runLive(board, say) {
     heardClock = null;
     delete document.body.dataset.ended;
     delete document.body.dataset.gmJoinedMs;
+    gmJoined = false;
+    gmTried = false;
     document.getElementById("text-screen").hidden = true;
     document.getElementById("screen").hidden = false;
     clickedAt = performance.now();

@@ -2,8 +2,8 @@
 // here, 128 frames at a time, and the machine's time runs with it (see
 // live_run.js). Pictures, the closing text and the end go to the page. The
 // General MIDI synthesizer joins later (gm_worklet.js brings its code, the
-// page its sound font): it is made a step between two blocks at a time,
-// told what the messages so far set, and heard from the next note on.
+// page its sound font), while the page holds the sound: it is made, told
+// what the messages so far set, and heard from the next note on.
 import { LiveRun } from "./live_run.js";
 import { loadMachine } from "./machine.js";
 import { MidiState } from "./midi_state.js";
@@ -15,8 +15,6 @@ class IntroProcessor extends AudioWorkletProcessor {
     this.blocks = 0;
     this.synth = null;
     this.midi = new MidiState();
-    this.joining = null; // the synthesizer's steps while it is made
-    this.waitingFor = null;
     this.port.onmessage = (event) => this.receive(event.data).catch((error) => this.post({ type: "error", text: String(error) }));
   }
 
@@ -49,9 +47,17 @@ class IntroProcessor extends AudioWorkletProcessor {
       this.live.start();
       this.post({ type: "ready" });
     } else if (message.type === "gm") {
-      if (typeof globalThis.gmSynthSteps !== "function")
-        throw new Error("the synthesizer's code is not in the worklet");
-      this.joining = globalThis.gmSynthSteps(sampleRate, message.soundFont);
+      if (typeof globalThis.makeGmSynth !== "function") throw new Error("the synthesizer's code is not in the worklet");
+      let synth;
+      try {
+        synth = await globalThis.makeGmSynth(sampleRate, message.soundFont);
+      } catch (error) {
+        this.post({ type: "no-gm", text: String(error) });
+        return;
+      }
+      for (const bytes of this.midi.replay()) synth.message(bytes);
+      this.synth = synth;
+      this.post({ type: "gm-joined" });
     } else if (message.type === "key" && this.live) {
       this.live.machine.pressCode(message.code, message.shift);
     }
@@ -71,35 +77,6 @@ class IntroProcessor extends AudioWorkletProcessor {
     for (let count = 0; count < 86; ++count) warm.render(left, right);
   }
 
-  // One step of making the synthesizer, after a block of sound.
-  join() {
-    if (this.waitingFor) return;
-    let step;
-    try {
-      step = this.joining.next();
-    } catch (error) {
-      this.joining = null;
-      this.post({ type: "no-gm", text: String(error) });
-      return;
-    }
-    if (step.done) {
-      this.joining = null;
-      for (const bytes of this.midi.replay()) step.value.message(bytes);
-      this.synth = step.value;
-      this.post({ type: "gm-joined" });
-    } else if (step.value instanceof Promise) {
-      this.waitingFor = step.value;
-      step.value.then(
-        () => (this.waitingFor = null),
-        (error) => {
-          this.joining = null;
-          this.waitingFor = null;
-          this.post({ type: "no-gm", text: String(error) });
-        },
-      );
-    }
-  }
-
   process(inputs, outputs) {
     const [left, right] = outputs[0];
     if (this.live) {
@@ -111,7 +88,6 @@ class IntroProcessor extends AudioWorkletProcessor {
         return true;
       }
       if (++this.blocks % 345 === 0) this.post({ type: "blocks", blocks: this.blocks, ticks: this.live.machine.ticks() });
-      if (this.joining) this.join();
     }
     return true;
   }
