@@ -10,6 +10,7 @@
 #                                          the DOS program and its DOSBox settings
 #   share/stormharbour/web/                the web page (tools/web/build-site.sh)
 #   share/doc/stormharbour/copyright, changelog.gz
+#   share/lintian/overrides/stormharbour   why the launcher is static
 # The DOS program needs g++'s real-mode target and the web page emscripten;
 # without either the install stops and says which, unless
 # STORMHARBOUR_PACKAGE_PARTS_MISSING_OK is on, when it says what it leaves out.
@@ -45,6 +46,9 @@ install(TARGETS stormharbour_run RUNTIME DESTINATION lib/stormharbour)
 install(FILES ${packaging_dir}/stormharbour.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${doc_dir})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/stormharbour.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The one lintian finding that is meant: the launcher is static on purpose.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME stormharbour)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 # How a missing part stops the install: an error, or with

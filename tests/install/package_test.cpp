@@ -127,8 +127,13 @@ TEST(Package, TheDebianPackageNamesDebianPackagesAndItsProgramRuns) {
   const fs::path root = work.path / "root";
   ASSERT_EQ(status_of("dpkg -x " + deb.string() + " " + root.string()), 0);
   const fs::path program = root / "usr/bin/stormharbour";
-  // Stripped: no symbol table, no debug information.
-  EXPECT_EQ(shell_output("readelf -S -W " + program.string() + " | grep -c -E '\\.(symtab|debug_)'"), "0\n");
+  // Stripped, the command and the program it starts: no symbol table, no
+  // debug information.
+  for (const fs::path& binary : {program, root / "usr/lib/stormharbour/stormharbour-run"}) {
+    ASSERT_TRUE(fs::is_regular_file(binary)) << binary;
+    EXPECT_EQ(shell_output("readelf -S -W " + binary.string() + " | grep -c -E '\\.(symtab|debug_)'"), "0\n")
+        << binary;
+  }
   EXPECT_EQ(shell_output("gzip -dc " + (root / "usr/share/man/man1/stormharbour.1.gz").string()),
             testing_support::read_text_file(kManPage.string()));
   EXPECT_EQ(shell_output("desktop-file-validate " + (root / "usr/share/applications/stormharbour.desktop").string() +
