@@ -250,7 +250,10 @@ std::string VideoWriter::add_sound(const std::string& wav_path) {
       std::vector<std::string>{"-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-af", "apad", "-t", length} +
       (format_ == Format::kLossless
            ? std::vector<std::string>{"-c:a", "flac", "-f", "matroska"}
-           : std::vector<std::string>{"-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart", "-f", "mp4"}) +
+           // ffmpeg's quicker AAC coder, which its manual calls the better
+           // one above 64 kbit/s; it runs after the picture is done.
+           : std::vector<std::string>{"-c:a", "aac", "-aac_coder", "fast", "-b:a", "128k", "-movflags", "+faststart",
+                                      "-f", "mp4"}) +
       std::vector<std::string>{file_url(part_->temporary())};
   std::rewind(encoder_messages_);
   if (ftruncate(fileno(encoder_messages_), 0) != 0)
