@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the Debian package `cpack -G DEB`
 # makes of it (lintian-clean):
-#   bin/stormharbour, lib/stormharbour/stormharbour_run
+#   bin/stormharbour, lib/stormharbour/stormharbour-run
 #                                          the command and the program it starts
 #                                          (both stripped in the package)
 #   share/man/man1/stormharbour.1.gz       its manual page

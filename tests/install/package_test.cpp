@@ -68,7 +68,7 @@ TEST(Package, CmakeInstallPutsTheProgramAndItsManualPageInPlace) {
 // What a package holds beyond the program: each file, and what it must be
 // the same as.
 struct PackagedFile {
-  const char* path;      // in the package, from /
+  std::string path;      // in the package, from /
   std::string original;  // the built or source file it is a copy of, or empty
 };
 
@@ -86,8 +86,10 @@ std::vector<PackagedFile> packaged_files() {
       {"usr/share/stormharbour/web/page.js", site + "page.js"},
       {"usr/share/stormharbour/web/TimGM6mb.sf2", site + "TimGM6mb.sf2"},
   };
-  for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
-    files.push_back({nullptr, build + "/icons/hicolor/" + size + "/apps/stormharbour.png"});
+  for (const std::string size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
+    const std::string icon = "icons/hicolor/" + size + "/apps/stormharbour.png";
+    files.push_back({"usr/share/" + icon, build + "/" + icon});
+  }
   return files;
 }
 
@@ -140,16 +142,12 @@ TEST(Package, TheDebianPackageNamesDebianPackagesAndItsProgramRuns) {
                          " 2>&1; echo status $?"),
             "status 0\n");
   for (const PackagedFile& file : packaged_files()) {
-    const std::string relative =
-        file.path ? std::string(file.path)
-                  : "usr/share/icons/hicolor/" + fs::path(file.original).parent_path().parent_path().filename().string() +
-                        "/apps/stormharbour.png";
-    const fs::path installed = root / relative;
-    ASSERT_TRUE(fs::is_regular_file(installed)) << relative << " is not in the package";
-    EXPECT_GT(fs::file_size(installed), 0u) << relative;
+    const fs::path installed = root / file.path;
+    ASSERT_TRUE(fs::is_regular_file(installed)) << file.path << " is not in the package";
+    EXPECT_GT(fs::file_size(installed), 0u) << file.path;
     if (!file.original.empty()) {
       EXPECT_TRUE(testing_support::read_file(installed.string()) == testing_support::read_file(file.original))
-          << relative << " is not " << file.original;
+          << file.path << " is not " << file.original;
     }
   }
   // The manual page says where the DOS program, its settings and the page are.
