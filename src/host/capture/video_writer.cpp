@@ -177,7 +177,12 @@ void VideoWriter::start(const emulated::Picture& first) {
     // B-frames and the quickest motion search, which cost little here and
     // keep the encoder ahead of the run. The colour tags say how to turn
     // the samples back into the DAC's colours.
+    //
+    // ffmpeg 5.1 reads its inputs on threads of their own only when it has
+    // more than one: a one-frame null picture, unused, makes it drain the
+    // frames' pipe while x264 takes a frame (about a tenth off the time).
     args = kQuiet + raw_frames_input("yuv420p", w, h) +
+           std::vector<std::string>{"-f", "lavfi", "-i", "nullsrc=size=16x16:duration=0.02", "-map", "0:v"} +
            std::vector<std::string>{"-c:v", "libx264", "-profile:v", "high", "-pix_fmt", "yuv420p", "-preset",
                                     "veryfast", "-tune", "animation", "-crf", "18", "-x264-params",
                                     "aq-mode=0:psy-rd=0:chroma-qp-offset=-3:ref=6:bframes=5:b-adapt=0:me=dia:subme=1",
