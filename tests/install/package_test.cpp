@@ -84,7 +84,7 @@ std::vector<PackagedFile> packaged_files() {
       {"usr/share/stormharbour/web/index.html", site + "index.html"},
       {"usr/share/stormharbour/web/intro.wasm", site + "intro.wasm"},
       {"usr/share/stormharbour/web/page.js", site + "page.js"},
-      {"usr/share/stormharbour/web/TimGM6mb.sf2", site + "TimGM6mb.sf2"},
+      {"usr/share/stormharbour/web/gm-instruments.sf2", site + "gm-instruments.sf2"},
   };
   for (const std::string size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
     const std::string icon = "icons/hicolor/" + size + "/apps/stormharbour.png";
