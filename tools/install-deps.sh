@@ -9,6 +9,7 @@ packages=(
   libpng-dev libsdl2-dev libadplug-dev libfluidsynth-dev fluid-soundfont-gm librtmidi-dev
   libfreetype-dev fonts-dejavu-core
   mandoc chromium ffmpeg sox xvfb xdotool x11-apps imagemagick dosbox fluidsynth timidity
+  lintian desktop-file-utils
 )
 
 missing=()

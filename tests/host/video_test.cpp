@@ -256,50 +256,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoRefusal,
 // 256 that the files hold.
 constexpr int kDacStep = 4;
 
-// The MP4 every player takes: H.264 High in YUV 4:2:0 at twice the size.
-// Its decoded frames, shown as a player shows BT.601 limited-range samples
-// (each colour sample over its 2 x 2 block), are the screenshot of the same
-// frame enlarged by two within one step of the DAC in each channel.
-TEST_F(VideoRun, TheMp4PlaysEverywhereAndShowsThePictureEnlargedByTwo) {
+// The MP4 every player takes and people can send: H.264 High in YUV 4:2:0
+// at twice the size, lossy but near. Thirty seconds, the sand's busiest
+// stretch included: at most 2.5 Mbit/s, and frames across the run, shown
+// as a player shows BT.601 limited-range samples (each colour sample over
+// its 2 x 2 block), at least 45 dB PSNR against the exact picture enlarged
+// by two (the screenshot of a run that long, which is the lossless MKV's
+// frame) with all but a few per cent of the pixels within one DAC step.
+TEST_F(VideoRun, TheMp4PlaysEverywhereAndComesWithin45DbOfTheExactPicture) {
+  constexpr int kFrames = 1500;
   const std::string video = dir_ + "/everywhere.mp4";
-  ASSERT_EQ(run({"--headless", "--frames", "150", "--video", video, "--screenshot", dir_ + "/last.png"}), 0) << err();
+  ASSERT_EQ(run({"--headless", "--frames", std::to_string(kFrames), "--video", video}), 0) << err();
   EXPECT_EQ(err(), "");
   EXPECT_EQ(probe(video, "v:0", "stream=codec_name,profile,pix_fmt,width,height,r_frame_rate,nb_read_frames"),
             "codec_name=h264\nprofile=High\nwidth=1280\nheight=960\npix_fmt=yuv420p\nr_frame_rate=50/1\n"
-            "nb_read_frames=150\n");
+            "nb_read_frames=1500\n");
   EXPECT_EQ(probe(video, "v:0", "stream=color_range,color_space"), "color_range=tv\ncolor_space=smpte170m\n");
   EXPECT_EQ(probe(video, "a", "stream=codec_name,profile"), "codec_name=aac\nprofile=LC\n");
+  const std::string rate = probe(video, "", "format=bit_rate");
+  EXPECT_LE(std::stod(rate.substr(rate.find('=') + 1)), 2.5e6) << rate;
 
-  const std::string yuv = tool({"ffmpeg", "-v", "error", "-i", video, "-vf", "select=eq(n\\,149)", "-frames:v", "1",
+  const std::vector<int> sampled = {250, 500, 750, 1000, 1250, 1500};
+  std::string select;
+  for (const int frame : sampled) select += (select.empty() ? "" : "+") + std::string("eq(n\\,") + std::to_string(frame - 1) + ")";
+  const std::string yuv = tool({"ffmpeg", "-v", "error", "-i", video, "-vf", "select=" + select, "-vsync", "passthrough",
                                 "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
-  const std::string shot = rgb_picture(dir_ + "/last.png");
   constexpr int w = 1280, h = 960;
-  ASSERT_EQ(yuv.size(), static_cast<size_t>(w * h * 3 / 2));
-  ASSERT_EQ(shot.size(), kFrameBytes);
-  auto sample = [&](size_t at) { return static_cast<double>(static_cast<uint8_t>(yuv[at])); };
+  constexpr size_t kPictureBytes = w * h * 3 / 2;
+  ASSERT_EQ(yuv.size(), sampled.size() * kPictureBytes);
   auto channel = [](double value) { return static_cast<int>(std::clamp(std::lround(value), 0L, 255L)); };
-  int worst = 0;
-  size_t exact = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const double luma = 255.0 / 219 * (sample(static_cast<size_t>(y) * w + x) - 16);
-      const size_t c = static_cast<size_t>(y / 2) * (w / 2) + x / 2;
-      const double u = 255.0 / 224 * (sample(static_cast<size_t>(w) * h + c) - 128);
-      const double v = 255.0 / 224 * (sample(static_cast<size_t>(w) * h * 5 / 4 + c) - 128);
-      const int shown[3] = {channel(luma + 1.402 * v), channel(luma - 0.344136 * u - 0.714136 * v),
-                            channel(luma + 1.772 * u)};
-      const size_t source = 3 * (static_cast<size_t>(y / 2) * 640 + x / 2);
-      int error = 0;
-      for (int i = 0; i < 3; ++i) error = std::max(error, std::abs(shown[i] - static_cast<uint8_t>(shot[source + i])));
-      worst = std::max(worst, error);
-      exact += error == 0;
-    }
-  std::printf("MP4 frame 150 against the screenshot: %.3f %% of pixels exact, at most %d of 255 off\n",
-              100.0 * static_cast<double>(exact) / (w * h), worst);
-  EXPECT_LE(worst, kDacStep);
-  // Some of the palette's colours have no exact 8-bit BT.601 form and come
-  // back one off; the rest of the picture comes back as it was.
-  EXPECT_GT(static_cast<double>(exact) / (w * h), 0.95);
+  double all_squared = 0;
+  for (size_t k = 0; k < sampled.size(); ++k) {
+    const std::string shot_file = dir_ + "/frame" + std::to_string(sampled[k]) + ".png";
+    ASSERT_EQ(run({"--headless", "--frames", std::to_string(sampled[k]), "--screenshot", shot_file}), 0) << err();
+    const std::string shot = rgb_picture(shot_file);
+    ASSERT_EQ(shot.size(), kFrameBytes);
+    const size_t base = k * kPictureBytes;
+    auto sample = [&](size_t at) { return static_cast<double>(static_cast<uint8_t>(yuv[base + at])); };
+    double squared = 0;
+    size_t near = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double luma = 255.0 / 219 * (sample(static_cast<size_t>(y) * w + x) - 16);
+        const size_t c = static_cast<size_t>(y / 2) * (w / 2) + x / 2;
+        const double u = 255.0 / 224 * (sample(static_cast<size_t>(w) * h + c) - 128);
+        const double v = 255.0 / 224 * (sample(static_cast<size_t>(w) * h * 5 / 4 + c) - 128);
+        const int shown[3] = {channel(luma + 1.402 * v), channel(luma - 0.344136 * u - 0.714136 * v),
+                              channel(luma + 1.772 * u)};
+        const size_t source = 3 * (static_cast<size_t>(y / 2) * 640 + x / 2);
+        int worst = 0;
+        for (int i = 0; i < 3; ++i) {
+          const int error = shown[i] - static_cast<uint8_t>(shot[source + i]);
+          squared += error * error;
+          worst = std::max(worst, std::abs(error));
+        }
+        near += worst <= kDacStep;
+      }
+    all_squared += squared;
+    const double psnr = 10 * std::log10(255.0 * 255.0 * w * h * 3 / squared);
+    const double near_share = static_cast<double>(near) / (w * h);
+    std::printf("MP4 frame %d: PSNR %.2f dB, %.3f %% of pixels within one DAC step\n", sampled[k], psnr,
+                100 * near_share);
+    EXPECT_GE(psnr, 43.0) << "frame " << sampled[k];
+    EXPECT_GT(near_share, 0.95) << "frame " << sampled[k];
+  }
+  const double psnr = 10 * std::log10(255.0 * 255.0 * w * h * 3 * static_cast<double>(sampled.size()) / all_squared);
+  std::printf("MP4 frames sampled across %d: PSNR %.2f dB\n", kFrames, psnr);
+  EXPECT_GE(psnr, 45.0);
 }
 
 TEST_F(VideoRun, VideoScaleSetsTheSizeOfTheMp4AndMkv) {

@@ -1,6 +1,7 @@
 // The program as people install it: `cmake --install` into a scratch root,
-// the Debian package that cpack makes unpacked into another, the installed
-// program run headless in each, and the manual page read by the man tools.
+// the Debian package that cpack makes checked by lintian and unpacked into
+// another, the installed program run headless in each, and the manual page
+// read by the man tools.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/sound_files.h"
@@ -56,10 +59,38 @@ TEST(Package, CmakeInstallPutsTheProgramAndItsManualPageInPlace) {
                       " 2>&1"),
             0)
       << testing_support::read_text_file(log);
-  const fs::path page = root.path / "usr/share/man/man1/stormharbour.1";
+  const fs::path page = root.path / "usr/share/man/man1/stormharbour.1.gz";
   ASSERT_TRUE(fs::is_regular_file(page));
-  EXPECT_EQ(testing_support::read_file(page.string()), testing_support::read_file(kManPage.string()));
+  EXPECT_EQ(shell_output("gzip -dc " + page.string()), testing_support::read_text_file(kManPage.string()));
   run_installed(root.path / "usr/bin/stormharbour", root.path);
+}
+
+// What a package holds beyond the program: each file, and what it must be
+// the same as.
+struct PackagedFile {
+  std::string path;      // in the package, from /
+  std::string original;  // the built or source file it is a copy of, or empty
+};
+
+std::vector<PackagedFile> packaged_files() {
+  const std::string build = BUILD_DIR, source = SOURCE_DIR, site = source + "/build-web/site/";
+  std::vector<PackagedFile> files = {
+      {"usr/share/applications/stormharbour.desktop", source + "/packaging/stormharbour.desktop"},
+      {"usr/share/icons/hicolor/scalable/apps/stormharbour.svg", ""},
+      {"usr/share/doc/stormharbour/copyright", source + "/packaging/copyright"},
+      {"usr/share/doc/stormharbour/changelog.gz", ""},
+      {"usr/share/stormharbour/STORMHBR.COM", build + "/dos/STORMHBR.COM"},
+      {"usr/share/stormharbour/STORMHBR.CONF", source + "/src/pc/dos/STORMHBR.CONF"},
+      {"usr/share/stormharbour/web/index.html", site + "index.html"},
+      {"usr/share/stormharbour/web/intro.wasm", site + "intro.wasm"},
+      {"usr/share/stormharbour/web/page.js", site + "page.js"},
+      {"usr/share/stormharbour/web/gm-instruments.sf2", site + "gm-instruments.sf2"},
+  };
+  for (const std::string size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
+    const std::string icon = "icons/hicolor/" + size + "/apps/stormharbour.png";
+    files.push_back({"usr/share/" + icon, build + "/" + icon});
+  }
+  return files;
 }
 
 TEST(Package, TheDebianPackageNamesDebianPackagesAndItsProgramRuns) {
@@ -89,10 +120,42 @@ TEST(Package, TheDebianPackageNamesDebianPackagesAndItsProgramRuns) {
         << name << " is not an installed Debian package";
   EXPECT_NE(shell_output("dpkg-deb -f " + deb.string() + " Recommends").find("fluid-soundfont-gm"), std::string::npos);
 
+  // Debian's own checks: no error and no warning.
+  const std::string lintian = shell_output("lintian --fail-on error,warning " + deb.string() + " 2>&1; echo status $?");
+  EXPECT_NE(lintian.find("status 0\n"), std::string::npos) << lintian;
+  EXPECT_EQ(lintian.find("E: "), std::string::npos) << lintian;
+  EXPECT_EQ(lintian.find("W: "), std::string::npos) << lintian;
+
   const fs::path root = work.path / "root";
   ASSERT_EQ(status_of("dpkg -x " + deb.string() + " " + root.string()), 0);
-  EXPECT_TRUE(fs::is_regular_file(root / "usr/share/man/man1/stormharbour.1"));
-  run_installed(root / "usr/bin/stormharbour", work.path);
+  const fs::path program = root / "usr/bin/stormharbour";
+  // Stripped, the command and the program it starts: no symbol table, no
+  // debug information.
+  for (const fs::path& binary : {program, root / "usr/lib/stormharbour/stormharbour-run"}) {
+    ASSERT_TRUE(fs::is_regular_file(binary)) << binary;
+    EXPECT_EQ(shell_output("readelf -S -W " + binary.string() + " | grep -c -E '\\.(symtab|debug_)'"), "0\n")
+        << binary;
+  }
+  EXPECT_EQ(shell_output("gzip -dc " + (root / "usr/share/man/man1/stormharbour.1.gz").string()),
+            testing_support::read_text_file(kManPage.string()));
+  EXPECT_EQ(shell_output("desktop-file-validate " + (root / "usr/share/applications/stormharbour.desktop").string() +
+                         " 2>&1; echo status $?"),
+            "status 0\n");
+  for (const PackagedFile& file : packaged_files()) {
+    const fs::path installed = root / file.path;
+    ASSERT_TRUE(fs::is_regular_file(installed)) << file.path << " is not in the package";
+    EXPECT_GT(fs::file_size(installed), 0u) << file.path;
+    if (!file.original.empty()) {
+      EXPECT_TRUE(testing_support::read_file(installed.string()) == testing_support::read_file(file.original))
+          << file.path << " is not " << file.original;
+    }
+  }
+  // The manual page says where the DOS program, its settings and the page are.
+  const std::string shown = shell_output("LC_ALL=C MANWIDTH=200 man -l " + kManPage.string() + " 2>/dev/null | col -b");
+  for (const char* path : {"/usr/share/stormharbour/STORMHBR.COM", "/usr/share/stormharbour/STORMHBR.CONF",
+                           "/usr/share/stormharbour/web/"})
+    EXPECT_NE(shown.find(path), std::string::npos) << path << " is not in the manual page";
+  run_installed(program, work.path);
 }
 
 TEST(ManualPage, RendersWithoutWarnings) {

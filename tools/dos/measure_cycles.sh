@@ -2,10 +2,10 @@
 # Finds the lowest DOSBox "cycles=fixed N" at which the intro still runs one
 # frame per tick through its heaviest stretch, using the DOS test build
 # RATE.COM: it counts the ticks that each of its 500-frame windows takes
-# (frames 2000-2500, 2500-3000, 3000-3500, 4000-4500 and 6000-6500, all 2000
-# grains in play; 500 ticks when every frame ends within its tick) and
-# writes "A B TICKS" for each to RATE.TXT. A speed keeps up when every
-# window took 500 ticks.
+# (frames 2000-2500, 2500-3000, 3000-3500, 3500-4000, 4000-4500 and
+# 6000-6500, all 2000 grains in play; 500 ticks when every frame ends within
+# its tick) and writes "A B TICKS" for each to RATE.TXT. A speed keeps up
+# when every window took 500 ticks.
 #
 # Usage: tools/dos/measure_cycles.sh BUILD_DIR [LOW HIGH [STEP]]
 #   LOW must be too slow and HIGH fast enough (default 3000 and 30000); the

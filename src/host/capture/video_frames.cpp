@@ -14,6 +14,28 @@ constexpr int kHeight = emulated::kScreenHeight;
 
 uint8_t to_byte(double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
+// A source row through a 16-entry table, each pixel repeated `Times` times.
+// With the count known the copies are a few stores; a run-time count made
+// the compiler call memset for every pixel.
+template <int Times>
+void enlarge_row_by(const uint8_t* pixels, const uint8_t* table, uint8_t* out) {
+  for (int x = 0; x < kWidth; ++x, out += Times) {
+    const uint8_t value = table[pixels[x] & 0x0F];
+    for (int copy = 0; copy < Times; ++copy) out[copy] = value;
+  }
+}
+
+void enlarge_row(const uint8_t* pixels, const uint8_t* table, int times, uint8_t* out) {
+  switch (times) {
+    case 1: return enlarge_row_by<1>(pixels, table, out);
+    case 2: return enlarge_row_by<2>(pixels, table, out);
+    case 3: return enlarge_row_by<3>(pixels, table, out);
+    case 4: return enlarge_row_by<4>(pixels, table, out);
+    default:
+      for (int x = 0; x < kWidth; ++x, out += times) std::memset(out, table[pixels[x] & 0x0F], times);
+  }
+}
+
 int worst_error(Yuv yuv, const std::array<uint8_t, 3>& rgb) {
   const auto back = decode_yuv(yuv);
   int worst = 0;
@@ -70,12 +92,7 @@ const std::vector<uint8_t>& VideoFrames::yuv420(const emulated::Picture& picture
   // One enlarged row for each source row, repeated.
   for (int row = 0; row < kHeight; ++row) {
     uint8_t* first = luma + static_cast<size_t>(row) * scale_ * w;
-    uint8_t* out = first;
-    const uint8_t* pixels = &picture.pixels[static_cast<size_t>(row) * kWidth];
-    for (int x = 0; x < kWidth; ++x) {
-      const uint8_t value = ys[pixels[x] & 0x0F];
-      for (int copy = 0; copy < scale_; ++copy) *out++ = value;
-    }
+    enlarge_row(&picture.pixels[static_cast<size_t>(row) * kWidth], ys, scale_, first);
     for (int copy = 1; copy < scale_; ++copy) std::memcpy(first + static_cast<size_t>(copy) * w, first, w);
   }
   const int cw = w / 2, ch = h / 2;
@@ -85,13 +102,9 @@ const std::vector<uint8_t>& VideoFrames::yuv420(const emulated::Picture& picture
     for (int row = 0; row < kHeight; ++row) {
       uint8_t* u_first = u_plane + static_cast<size_t>(row) * per_pixel * cw;
       uint8_t* v_first = v_plane + static_cast<size_t>(row) * per_pixel * cw;
-      uint8_t* u_out = u_first;
-      uint8_t* v_out = v_first;
       const uint8_t* pixels = &picture.pixels[static_cast<size_t>(row) * kWidth];
-      for (int x = 0; x < kWidth; ++x) {
-        const uint8_t index = pixels[x] & 0x0F;
-        for (int copy = 0; copy < per_pixel; ++copy) *u_out++ = us[index], *v_out++ = vs[index];
-      }
+      enlarge_row(pixels, us, per_pixel, u_first);
+      enlarge_row(pixels, vs, per_pixel, v_first);
       for (int copy = 1; copy < per_pixel; ++copy) {
         std::memcpy(u_first + static_cast<size_t>(copy) * cw, u_first, cw);
         std::memcpy(v_first + static_cast<size_t>(copy) * cw, v_first, cw);

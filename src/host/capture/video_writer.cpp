@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -41,6 +42,17 @@ std::vector<std::string> raw_frames_input(const char* pixel_format, int width, i
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// The largest pipe buffer this process may ask for without privilege.
+int largest_pipe() {
+  std::FILE* file = std::fopen("/proc/sys/fs/pipe-max-size", "r");
+  int bytes = 0;
+  if (file) {
+    if (std::fscanf(file, "%d", &bytes) != 1) bytes = 0;
+    std::fclose(file);
+  }
+  return bytes > 0 ? bytes : 1 << 20;
 }
 
 // The GIF's palette for ffmpeg: a 16 x 16 picture, one pixel a colour, the
@@ -153,13 +165,29 @@ void VideoWriter::start(const emulated::Picture& first) {
            std::vector<std::string>{"-c:v", "libx264rgb", "-qp", "0", "-preset", "veryfast", "-f", "matroska",
                                     file_url(picture_->temporary())};
   } else {
-    // High profile takes no lossless coding; the smallest quantizer keeps
-    // nearly every sample as it was. The colour tags say how to turn the
-    // samples back into the DAC's colours.
+    // A file to send: about 2.3 Mbit/s of picture at the default size,
+    // within a few DAC steps of the lossless frames (tools/video measures
+    // it). The picture is flat colours on black and single moving grains:
+    // x264's tune for animation, at a constant quality; no adaptive
+    // quantization and no psychovisual tuning, which spend bits on texture
+    // the picture does not have; the colour planes finer than the
+    // brightness, since the palette's shades differ mostly in colour; six
+    // reference frames (the most level 4.0 holds at 1280 x 960), where the
+    // sand's background and resting grains are found again; a fixed run of
+    // B-frames and the quickest motion search, which cost little here and
+    // keep the encoder ahead of the run. The colour tags say how to turn
+    // the samples back into the DAC's colours.
+    //
+    // ffmpeg 5.1 reads its inputs on threads of their own only when it has
+    // more than one: a one-frame null picture, unused, makes it drain the
+    // frames' pipe while x264 takes a frame (about a tenth off the time).
     args = kQuiet + raw_frames_input("yuv420p", w, h) +
-           std::vector<std::string>{"-c:v", "libx264", "-profile:v", "high", "-pix_fmt", "yuv420p", "-qp", "1",
-                                    "-preset", "veryfast", "-colorspace", "smpte170m", "-color_primaries", "smpte170m",
-                                    "-color_trc", "smpte170m", "-color_range", "tv", "-f", "matroska",
+           std::vector<std::string>{"-f", "lavfi", "-i", "nullsrc=size=16x16:duration=0.02", "-map", "0:v"} +
+           std::vector<std::string>{"-c:v", "libx264", "-profile:v", "high", "-pix_fmt", "yuv420p", "-preset",
+                                    "veryfast", "-tune", "animation", "-crf", "18", "-x264-params",
+                                    "aq-mode=0:psy-rd=0:chroma-qp-offset=-3:ref=6:bframes=5:b-adapt=0:me=dia:subme=1",
+                                    "-colorspace", "smpte170m", "-color_primaries", "smpte170m", "-color_trc",
+                                    "smpte170m", "-color_range", "tv", "-f", "matroska",
                                     file_url(picture_->temporary())};
   }
   encoder_ = spawn(ffmpeg_, args, encoder_messages_, {{frames.read, kFramesFd}, {gif ? palette.read : -1, kPaletteFd}});
@@ -173,7 +201,10 @@ void VideoWriter::start(const emulated::Picture& first) {
   // Writes that wait on ffmpeg keep an eye on the clock (see write_all).
   fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
   // Room for one whole frame lets ffmpeg encode while the next is computed.
-  fcntl(pipe_, F_SETPIPE_SZ, w * h * 3 + 4096);
+  // Without the privilege to exceed it a pipe gets at most pipe-max-size
+  // (1 MB by default): still far better than the 64 KB it starts with, which
+  // made moving the frames alone take longer than encoding them.
+  if (fcntl(pipe_, F_SETPIPE_SZ, w * h * 3 + 4096) < 0) fcntl(pipe_, F_SETPIPE_SZ, largest_pipe());
 }
 
 void VideoWriter::add_frame(const emulated::Picture& picture) {
@@ -224,7 +255,10 @@ std::string VideoWriter::add_sound(const std::string& wav_path) {
       std::vector<std::string>{"-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-af", "apad", "-t", length} +
       (format_ == Format::kLossless
            ? std::vector<std::string>{"-c:a", "flac", "-f", "matroska"}
-           : std::vector<std::string>{"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"}) +
+           // ffmpeg's quicker AAC coder, which its manual calls the better
+           // one above 64 kbit/s; it runs after the picture is done.
+           : std::vector<std::string>{"-c:a", "aac", "-aac_coder", "fast", "-b:a", "128k", "-movflags", "+faststart",
+                                      "-f", "mp4"}) +
       std::vector<std::string>{file_url(part_->temporary())};
   std::rewind(encoder_messages_);
   if (ftruncate(fileno(encoder_messages_), 0) != 0)
