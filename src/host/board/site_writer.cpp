@@ -23,13 +23,14 @@ constexpr const char* kMark = ".stormharbour-site";
 constexpr const char* kBoardFile = "board.board";
 
 // The page's files: beside the program in a build tree (build-web/site,
-// made by tools/web/build-site.sh), or where the package installs them.
+// made by tools/web/build-site.sh), or where the package installs them
+// (share/stormharbour/web).
 std::optional<fs::path> page_folder() {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   if (error) return std::nullopt;
   const fs::path here = program.parent_path();
-  for (const fs::path& candidate : {here / ".." / "build-web" / "site", here / ".." / ".." / "share" / "stormharbour" / "site"})
+  for (const fs::path& candidate : {here / ".." / "build-web" / "site", here / ".." / ".." / "share" / "stormharbour" / "web"})
     if (fs::is_regular_file(candidate / "index.html", error) && fs::is_regular_file(candidate / "intro.wasm", error))
       return fs::weakly_canonical(candidate, error);
   return std::nullopt;
