@@ -126,8 +126,25 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::str
   return nullptr;
 }
 
-OutputFile::OutputFile(std::string path, std::string temporary, int fd)
-    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+std::unique_ptr<OutputFile> OutputFile::create_unnamed(const std::string& path, std::string& error) {
+#ifdef O_TMPFILE
+  const int fd = open(folder_of(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0)
+    return std::unique_ptr<OutputFile>(
+        new OutputFile(path, "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd), fd, true));
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+#endif
+  // A named temporary that stays one: removed when abandoned.
+  auto named = create(path, error);
+  if (named) named->unnamed_ = true;
+  return named;
+}
+
+OutputFile::OutputFile(std::string path, std::string temporary, int fd, bool unnamed)
+    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd), unnamed_(unnamed) {}
 
 OutputFile::~OutputFile() { abandon(); }
 
@@ -159,6 +176,7 @@ std::string OutputFile::message(int error) const { return "cannot write " + path
 
 std::string OutputFile::commit(bool replace) {
   if (fd_ < 0) return message(EBADF);
+  if (unnamed_) return errno_ == 0 ? std::string() : message(errno_);
   int error = errno_;
   // Some file systems report a full disk only here.
   if (error == 0 && fsync(fd_) != 0 && errno != EINVAL) error = errno;
@@ -190,7 +208,8 @@ std::string OutputFile::commit(bool replace) {
 void OutputFile::abandon() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  // An unnamed file has nothing to remove; its stand-in under a name has.
+  if (!temporary_.empty() && !temporary_.starts_with("/proc/")) unlink(temporary_.c_str());
   temporary_.clear();
 }
 

@@ -29,12 +29,20 @@ class OutputFile {
  public:
   // On failure returns nothing and sets `error`.
   static std::unique_ptr<OutputFile> create(const std::string& path, std::string& error);
+  // A file with no name in the folder of `path`, for what a run makes on
+  // the way to `path` (another program reads and writes it by temporary()):
+  // it is gone when it is abandoned or the process ends, however it ends.
+  // commit() only says whether every write went through; the file stays
+  // open until it is abandoned. Where the file system has no unnamed files,
+  // a named temporary as create() makes, removed when it is abandoned.
+  static std::unique_ptr<OutputFile> create_unnamed(const std::string& path, std::string& error);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   const std::string& path() const { return path_; }
-  // The temporary's name, for a program that writes it by name.
+  // The temporary's name, for a program that writes it by name (for an
+  // unnamed file, its name under /proc while this process runs).
   const std::string& temporary() const { return temporary_; }
 
   // All of `size` bytes at the end, or at `offset`. False after a failure,
@@ -56,11 +64,12 @@ class OutputFile {
   std::string message(int error) const;
 
  private:
-  OutputFile(std::string path, std::string temporary, int fd);
+  OutputFile(std::string path, std::string temporary, int fd, bool unnamed = false);
 
   std::string path_;
   std::string temporary_;
   int fd_;
+  bool unnamed_;
   off_t size_ = 0;
   int errno_ = 0;
 };

@@ -94,12 +94,12 @@ std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, int scal
     return nullptr;
   }
   // The file it becomes is made now, not after a long run; a video with
-  // sound waits in a second one for its sound.
+  // sound waits for it in an unnamed file, which leaves nothing behind.
   auto part = OutputFile::create(path, error);
   if (!part) return nullptr;
   std::unique_ptr<OutputFile> picture;
   if (format != Format::kGif) {
-    picture = OutputFile::create(path, error);
+    picture = OutputFile::create_unnamed(path, error);
     if (!picture) return nullptr;
   }
   return std::unique_ptr<VideoWriter>(

@@ -17,13 +17,25 @@ constexpr size_t kBufferBytes = 64 * 1024;
 
 std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, uint32_t rate, std::string& error,
                                              std::optional<uint64_t> expected_frames, uint64_t most_plain_bytes) {
+  return start(OutputFile::create(path, error), rate, error, expected_frames, most_plain_bytes);
+}
+
+std::unique_ptr<WavWriter> WavWriter::create_unnamed(const std::string& for_path, uint32_t rate, std::string& error,
+                                                     std::optional<uint64_t> expected_frames) {
+  auto writer = start(OutputFile::create_unnamed(for_path, error), rate, error, expected_frames,
+                      formats::kMostPlainWavDataBytes);
+  if (writer) writer->keep_open_ = true;
+  return writer;
+}
+
+std::unique_ptr<WavWriter> WavWriter::start(std::unique_ptr<OutputFile> file, uint32_t rate, std::string& error,
+                                            std::optional<uint64_t> expected_frames, uint64_t most_plain_bytes) {
   // A run of a known length gets the form that holds it, a plain WAV when
   // it fits (as nearly every run does); one of unknown length, room to
   // become RF64.
   formats::WavLayout layout = formats::WavLayout::kRoomFor64;
   if (expected_frames)
     layout = *expected_frames * kFrameBytes <= most_plain_bytes ? formats::WavLayout::kPlain : formats::WavLayout::kRf64;
-  auto file = OutputFile::create(path, error);
   if (!file) return nullptr;
   const auto h = formats::wav_header(rate, 0, layout);
   if (!file->write(h.data(), h.size())) {
@@ -35,7 +47,12 @@ std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, uint32_t r
 
 WavWriter::WavWriter(std::unique_ptr<OutputFile> file, uint32_t rate, formats::WavLayout layout,
                      uint64_t most_plain_bytes)
-    : file_(std::move(file)), path_(file_->path()), rate_(rate), layout_(layout), most_plain_bytes_(most_plain_bytes) {
+    : file_(std::move(file)),
+      path_(file_->path()),
+      name_(file_->temporary()),
+      rate_(rate),
+      layout_(layout),
+      most_plain_bytes_(most_plain_bytes) {
   buffer_.reserve(kBufferBytes);
 }
 
@@ -82,7 +99,8 @@ std::string WavWriter::close() {
   if (!file_) return {};
   update_header();
   std::string error = file_->commit();
-  file_.reset();
+  // A file without a name is read by another program first.
+  if (!keep_open_ || !error.empty()) file_.reset();
   if (!error.empty()) return error;
   if (full_) return path_ + " reached the 4 GB limit of a WAV file; the rest of the sound is not in it";
   return {};

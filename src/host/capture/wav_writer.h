@@ -28,6 +28,11 @@ class WavWriter {
   static std::unique_ptr<WavWriter> create(const std::string& path, uint32_t rate, std::string& error,
                                            std::optional<uint64_t> expected_frames = std::nullopt,
                                            uint64_t most_plain_bytes = formats::kMostPlainWavDataBytes);
+  // The sound of another output, in an unnamed file beside `for_path`
+  // (OutputFile::create_unnamed) that another program reads by file_name()
+  // after close(), until the writer is destroyed.
+  static std::unique_ptr<WavWriter> create_unnamed(const std::string& for_path, uint32_t rate, std::string& error,
+                                                   std::optional<uint64_t> expected_frames = std::nullopt);
   // Without close(), the temporary is removed and the target left alone.
   ~WavWriter();
   WavWriter(const WavWriter&) = delete;
@@ -40,14 +45,19 @@ class WavWriter {
   std::string close();
 
   uint64_t frames() const { return frames_; }
+  const std::string& file_name() const { return name_; }
 
  private:
   WavWriter(std::unique_ptr<OutputFile> file, uint32_t rate, formats::WavLayout layout, uint64_t most_plain_bytes);
+  static std::unique_ptr<WavWriter> start(std::unique_ptr<OutputFile> file, uint32_t rate, std::string& error,
+                                          std::optional<uint64_t> expected_frames, uint64_t most_plain_bytes);
   void flush();
   void update_header();
 
   std::unique_ptr<OutputFile> file_;
   std::string path_;
+  std::string name_;  // the file's own name, for a file without one
+  bool keep_open_ = false;
   uint32_t rate_;
   formats::WavLayout layout_;
   uint64_t most_plain_bytes_;

@@ -12,8 +12,8 @@ namespace host {
 
 namespace {
 
-// The video's own sound lives in a hidden temporary: what goes wrong with
-// it is said of the video.
+// The video's own sound lives in a file of its own: what goes wrong with it
+// is said of the video.
 std::string said_of(const std::string& video, const std::string& sound, std::string error) {
   const std::string hidden = "cannot write " + sound;
   if (error.rfind(hidden, 0) == 0) error = "cannot write " + video + " (its sound)" + error.substr(hidden.size());
@@ -29,9 +29,6 @@ class VideoOutput : public Output {
         machine_(machine),
         sound_(std::move(sound)),
         own_sound_(std::move(own_sound)) {}
-  ~VideoOutput() override { remove_own_sound(); }
-  VideoOutput(const VideoOutput&) = delete;
-  VideoOutput& operator=(const VideoOutput&) = delete;
 
   PicturesWanted pictures() const override { return PicturesWanted::kEvery; }
   bool wants_sound() const override { return own_sound_ != nullptr; }
@@ -45,34 +42,27 @@ class VideoOutput : public Output {
   }
   void sound(const int16_t* stereo, size_t frames) override { own_sound_->append(stereo, frames); }
 
-  // Runs after the WAV output has closed --wav's file, which it takes.
+  // Runs after the WAV output has closed --wav's file, which it takes. The
+  // video's own sound has no name: ffmpeg reads it while it is open here.
   std::string finish(uint64_t) override {
     if (own_sound_) {
       const std::string error = own_sound_->close();
-      own_sound_.reset();
-      owned_ = true;
       if (!error.empty()) {
-        remove_own_sound();
+        own_sound_.reset();
         return said_of(path_, sound_, error);
       }
     }
     const std::string error = writer_->finish(writer_->is_gif() ? "" : sound_);
-    remove_own_sound();
+    own_sound_.reset();
     return error;
   }
 
  private:
-  void remove_own_sound() {
-    if (owned_ && !sound_.empty()) unlink(sound_.c_str());
-    owned_ = false;
-  }
-
   std::string path_;
   std::unique_ptr<capture::VideoWriter> writer_;
   const emulated::Machine& machine_;
   std::string sound_;
   std::unique_ptr<capture::WavWriter> own_sound_;
-  bool owned_ = false;  // sound_ is our own finished file
   long added_ = 0;
 };
 
@@ -84,15 +74,14 @@ std::unique_ptr<Output> make_video_output(const OutputRequest& request, std::str
   std::string sound = request.options.wav;
   std::unique_ptr<capture::WavWriter> own_sound;
   if (capture::video_has_sound(request.path) && sound.empty()) {
-    // Named at random: nobody can plant a file there first.
-    sound = capture::temporary_name_beside(request.path);
     std::optional<uint64_t> frames;
     if (request.run_length) frames = sound::sample_at(*request.run_length, request.sample_rate) + 1;
-    own_sound = capture::WavWriter::create(sound, request.sample_rate, error, frames);
+    own_sound = capture::WavWriter::create_unnamed(request.path, request.sample_rate, error, frames);
     if (!own_sound) {
-      error = said_of(request.path, sound, error);
+      error = said_of(request.path, request.path, error);
       return nullptr;
     }
+    sound = own_sound->file_name();
   }
   return std::make_unique<VideoOutput>(request.path, std::move(writer), request.machine, std::move(sound),
                                        std::move(own_sound));
