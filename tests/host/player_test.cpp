@@ -383,6 +383,75 @@ TEST_F(Player, WithoutAnAudioDeviceItSaysSoAndStillRuns) {
   EXPECT_EQ(read_text_file(out), closing_text());
 }
 
+// The X server goes away under the window: the run ends as a key would end
+// it, every output written whole and nothing left beside them, and says so
+// in one line with exit status 1.
+TEST_F(Player, LosingItsDisplayFinishesEveryOutput) {
+  const std::string out = file("out"), err = file("err");
+  std::filesystem::create_directory(file("outputs"));
+  auto player = ChildProcess::start({STORMHARBOUR_BINARY, "--scale", "1", "--wav", file("outputs/w.wav"),
+                                     "--midi-capture", file("outputs/m.mid"), "--screenshot", file("outputs/s.png"),
+                                     "--video", file("outputs/v.mkv")},
+                                    {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, out, err);
+  ASSERT_FALSE(find_window().empty()) << read_text_file(err);
+  std::this_thread::sleep_for(1500ms);
+  xvfb_.kill_now();
+  const auto code = player.wait_for(60s);
+  ASSERT_TRUE(code) << "the run went on without its display";
+  EXPECT_EQ(*code, 1);
+  // One line for the display, beside the one for the silent audio driver.
+  const std::string said = read_text_file(err);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("display"), std::string::npos) << said;
+  EXPECT_NE(said.find("running silently"), std::string::npos) << said;
+  EXPECT_EQ(read_text_file(out), closing_text());
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(file("outputs"))) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"m.mid", "s.png", "v.mkv", "w.wav"}));
+  const auto sound = testing_support::parse_wav(testing_support::read_file(file("outputs/w.wav")));
+  EXPECT_GT(sound.samples.size(), 44100u) << "a second of sound";
+  EXPECT_EQ(read_text_file(file("outputs/m.mid")).substr(0, 4), "MThd");
+  EXPECT_EQ(testing_support::read_indexed_png(file("outputs/s.png")).width, 640u);
+  EXPECT_GT(std::filesystem::file_size(file("outputs/v.mkv")), 10000u);
+}
+
+// With no sound played (--no-sound, or no audio device), --wav records the
+// sound all the same, rendered on the run's clock.
+TEST_F(Player, WithoutSoundItStillRecordsTheWav) {
+  const std::string out = file("out"), err = file("err");
+  auto player = ChildProcess::start({STORMHARBOUR_BINARY, "--scale", "1", "--no-sound", "--wav", file("w.wav")},
+                                    {"DISPLAY=" + display_}, out, err);
+  const std::string window = find_window();
+  ASSERT_FALSE(window.empty()) << read_text_file(err);
+  std::this_thread::sleep_for(2000ms);
+  key(window, "space");
+  const auto code = player.wait_for(20s);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0) << read_text_file(err);
+  const auto sound = testing_support::parse_wav(testing_support::read_file(file("w.wav")));
+  EXPECT_GT(sound.samples.size(), 2u * 44100) << "a second of sound";
+  EXPECT_TRUE(std::any_of(sound.samples.begin(), sound.samples.end(), [](int16_t s) { return s != 0; }));
+}
+
+// A scale larger than the screen holds is fitted to it, with one line.
+TEST_F(Player, AScaleTooLargeForTheScreenIsFitted) {
+  const std::string out = file("out"), err = file("err");
+  auto player = ChildProcess::start({STORMHARBOUR_BINARY, "--scale", "16", "--no-sound"}, {"DISPLAY=" + display_}, out, err);
+  const std::string window = find_window();
+  ASSERT_FALSE(window.empty()) << read_text_file(err);
+  const std::string geometry = shell_output("DISPLAY=" + display_ + " xdotool getwindowgeometry --shell " + window);
+  key(window, "space");
+  ASSERT_TRUE(player.wait_for(20s));
+  const auto width = geometry.find("WIDTH="), height = geometry.find("HEIGHT=");
+  ASSERT_NE(width, std::string::npos) << geometry;
+  EXPECT_LE(std::stoi(geometry.substr(width + 6)), 800) << geometry;
+  EXPECT_LE(std::stoi(geometry.substr(height + 7)), 600) << geometry;
+  // One line for the scale, beside --no-sound's.
+  const std::string said = read_text_file(err);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("--scale 16 does not fit the desktop (800x600): scale 1 instead"), std::string::npos) << said;
+}
+
 TEST(PlayerWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
   const std::string err = std::filesystem::temp_directory_path() / ("stormharbour_nodisplay_" + std::to_string(getpid()));
   auto child = ChildProcess::start({STORMHARBOUR_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY"}, "/dev/null", err);

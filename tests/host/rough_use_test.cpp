@@ -105,6 +105,9 @@ struct Launch {
   // Called with the running program's pid, before the wait for its end.
   std::function<void(pid_t)> meanwhile = {};
   std::chrono::seconds limit = 120s;
+  // A command that runs the program (its arguments last), as prlimit or
+  // setpriv does.
+  std::vector<std::string> prefix = {};
 };
 
 struct Outcome {
@@ -146,12 +149,16 @@ Outcome run(const Folder& folder, const Launch& launch) {
     close(pipe_fds[1]);
     std::vector<char*> argv;
     const std::string binary = program();
+    for (const auto& word : launch.prefix) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const auto& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     // The signals' dispositions a shell would give it.
     signal(SIGPIPE, SIG_DFL);
-    execv(argv[0], argv.data());
+    if (launch.prefix.empty())
+      execv(argv[0], argv.data());
+    else
+      execvp(argv[0], argv.data());
     _exit(127);
   }
   // No reader is left on the pipe: a write to it fails.
@@ -561,6 +568,118 @@ const Case kCases[] = {
          EXPECT_EQ(lines(r.err), 1) << r.err;
          EXPECT_TRUE(folder.names().empty());
        }
+     }},
+    {"EmptyNamesAreRefused", false,
+     [](Folder& folder) {
+       for (const char* option : {"--screenshot", "--dump-memory", "--wav", "--midi-capture", "--opl-capture",
+                                  "--vgm-capture", "--video", "--soundfont", "--board", "--write-board", "--make-com",
+                                  "--make-site"}) {
+         SCOPED_TRACE(option);
+         const Outcome r = run(folder, {{"--headless", "--frames", "5", option, ""}});
+         EXPECT_EQ(r.exit_code, 2);
+         EXPECT_EQ(lines(r.err), 1) << r.err;
+         EXPECT_TRUE(contains(r.err, option)) << r.err;
+         EXPECT_TRUE(r.out.empty()) << "the run started";
+         EXPECT_TRUE(folder.names().empty());
+       }
+     }},
+    // What the final rename would refuse is found before the run: a file of
+    // another user in a sticky folder (as the system's temporary folder
+    // is), an immutable file, an append-only folder.
+    {"TargetsThatCannotBeReplacedAreFoundBeforeTheRun", true,
+     [](Folder& folder) {
+       if (std::system("command -v setpriv > /dev/null && command -v chattr > /dev/null") != 0)
+         GTEST_SKIP() << "no setpriv or chattr";
+       fs::permissions(folder.root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+       fs::permissions(folder.work, fs::perms::all | fs::perms::sticky_bit);
+       put(folder / "theirs.wav", "root's");
+       const Outcome sticky =
+           run(folder, {.args = {"--headless", "--seconds", "30", "--wav", "theirs.wav", "--screenshot", "mine.png"},
+                        .prefix = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"}});
+       EXPECT_EQ(sticky.exit_code, 2) << sticky.err;
+       EXPECT_TRUE(sticky.out.empty()) << "the run started";
+       EXPECT_TRUE(contains(sticky.err, "theirs.wav")) << sticky.err;
+       EXPECT_EQ(folder.names(), std::set<std::string>{"theirs.wav"});
+       fs::permissions(folder.work, fs::perms::owner_all);
+
+       put(folder / "fixed.png", "kept");
+       if (std::system(("chattr +i '" + (folder / "fixed.png").string() + "' 2>/dev/null").c_str()) != 0)
+         GTEST_SKIP() << "this file system has no immutable files";
+       const Outcome immutable = run(folder, {{"--headless", "--seconds", "30", "--screenshot", "fixed.png"}});
+       std::system(("chattr -i '" + (folder / "fixed.png").string() + "'").c_str());
+       EXPECT_EQ(immutable.exit_code, 2) << immutable.err;
+       EXPECT_TRUE(contains(immutable.err, "fixed.png")) << immutable.err;
+       EXPECT_EQ(slurp(folder / "fixed.png"), "kept");
+
+       fs::remove(folder / "theirs.wav");
+       fs::remove(folder / "fixed.png");
+       ASSERT_EQ(std::system(("chattr +a '" + folder.work.string() + "'").c_str()), 0);
+       const Outcome append_only = run(folder, {std::vector<std::string>{"--headless", "--seconds", "30"} + kAllCaptures});
+       std::system(("chattr -a '" + folder.work.string() + "'").c_str());
+       EXPECT_EQ(append_only.exit_code, 2) << append_only.err;
+       EXPECT_EQ(lines(append_only.err), 1) << append_only.err;
+       EXPECT_TRUE(folder.names().empty()) << "a temporary was left";
+     }},
+    // A stop signal in the first tens of milliseconds: every output whole, no
+    // temporary left.
+    {"EarlyStopSignalsLeaveEveryOutputWhole", false,
+     [](Folder& folder) {
+       for (const int ms : {20, 50, 80}) {
+         SCOPED_TRACE(ms);
+         const Outcome r = run(folder, {{"--headless", "--frames", "100000000", "--video", "t.mp4", "--wav", "t.wav"},
+                                        {},
+                                        Stream::File,
+                                        Stream::File,
+                                        signal_after(SIGTERM, std::chrono::milliseconds(ms))});
+         EXPECT_EQ(r.exit_code, 0) << r.err;
+         EXPECT_EQ(folder.names(), (std::set<std::string>{"t.mp4", "t.wav"})) << r.err;
+         EXPECT_TRUE(valid_wav(slurp(folder / "t.wav"), true));
+         EXPECT_EQ(slurp(folder / "t.mp4").substr(4, 4), "ftyp");
+         fs::remove(folder / "t.mp4");
+         fs::remove(folder / "t.wav");
+       }
+     }},
+    // Messages state the limit, name the file given and its real cause, and
+    // take names of cores and targets alike.
+    {"MessagesNameTheLimitTheFileAndTheCause", false,
+     [](Folder& folder) {
+       const Outcome over = run(folder, {{"--headless", "--frames", "100000001"}});
+       EXPECT_EQ(over.exit_code, 2);
+       EXPECT_TRUE(contains(over.err, "100000000")) << over.err;
+       const Outcome names = run(folder, {{"--headless", "--frames", "5", "--midi", "NONE", "--opl", "DOSBOX"}});
+       EXPECT_EQ(names.exit_code, 0) << names.err;
+       EXPECT_TRUE(names.err.empty()) << names.err;
+       const Outcome pipes =
+           run(folder, {.args = {"--headless", "--frames", "5", "--video", "n.gif"}, .prefix = {"prlimit", "--nofile=8", "--"}});
+       EXPECT_EQ(pipes.exit_code, 1);
+       EXPECT_TRUE(contains(pipes.err, "n.gif") && contains(pipes.err, "Too many open files")) << pipes.err;
+       EXPECT_TRUE(folder.names().empty());
+       fs::create_directory(folder / "font.sf2");
+       const Outcome font = run(folder, {{"--headless", "--frames", "5", "--soundfont", "font.sf2", "--wav", "w.wav"}});
+       EXPECT_EQ(font.exit_code, 0);
+       EXPECT_TRUE(contains(font.err, "font.sf2") && contains(font.err, "is a folder")) << font.err;
+     }},
+    {"FullDiskUnderAVideoNamesTheVideo", true,
+     [](Folder& folder) {
+       if (mount("tmpfs", folder.work.c_str(), "tmpfs", 0, "size=128k") != 0)
+         GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+       folder.mounted = true;
+       const Outcome r = run(folder, {{"--headless", "--seconds", "20", "--video", "full.mkv"}});
+       EXPECT_EQ(r.exit_code, 1);
+       EXPECT_TRUE(contains(r.err, "full.mkv") && !contains(r.err, ".part")) << r.err;
+       EXPECT_TRUE(folder.names().empty()) << "a temporary was left";
+     }},
+    {"KilledVideoRunLeavesAtWorstItsOneTemporary", false,
+     [](Folder& folder) {
+       const Outcome r = run(folder, {{"--headless", "--frames", "100000000", "--video", "v.mp4"},
+                                      {},
+                                      Stream::File,
+                                      Stream::File,
+                                      signal_after(SIGKILL, 1500ms)});
+       EXPECT_EQ(r.exit_code, 128 + SIGKILL);
+       const auto names = folder.names();
+       EXPECT_LE(names.size(), 1u);
+       for (const auto& name : names) EXPECT_TRUE(name.ends_with(".part")) << name;
      }},
     {"TruncatedSoundFontIsOneLine", false,
      [](Folder& folder) {

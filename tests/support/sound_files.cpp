@@ -40,7 +40,7 @@ Wav parse_wav(const std::vector<uint8_t>& b) {
   } else if (rf64) {
     throw std::runtime_error("RF64 without ds64");
   }
-  if (at + 36 > b.size() || std::memcmp(&b[at], "fmt ", 4) != 0 || le32(b, at + 4) != 16)
+  if (at + 32 > b.size() || std::memcmp(&b[at], "fmt ", 4) != 0 || le32(b, at + 4) != 16)
     throw std::runtime_error("no fmt chunk of 16 bytes");
   if (le16(b, at + 8) != 1 || le16(b, at + 22) != 16) throw std::runtime_error("not 16-bit PCM");
   const uint16_t channels = le16(b, at + 10);

@@ -121,7 +121,8 @@ int play(const Options& options, const PlayerHooks& hooks) {
 int run_player(const Options& options, const PlayerHooks& hooks) {
   if (!start_video()) return 1;
   const int exit_code = play(options, hooks);
-  SDL_Quit();
+  // A lost X server would keep SDL waiting on its connection.
+  if (!display_lost()) SDL_Quit();
   return exit_code;
 }
 

@@ -29,7 +29,7 @@ Window::Window(int scale, bool fullscreen, std::string& error) {
   if (scale == 0) {
     scale = fitting;
   } else if (desktop_known && scale > fitting) {
-    std::fprintf(stderr, "stormharbour: --scale %d does not fit the desktop (%dx%d): %d times instead\n", scale,
+    std::fprintf(stderr, "stormharbour: --scale %d does not fit the desktop (%dx%d): scale %d instead\n", scale,
                  usable.w, usable.h, fitting);
     scale = fitting;
   }
@@ -63,6 +63,9 @@ Window::Window(int scale, bool fullscreen, std::string& error) {
 
 Window::~Window() {
   if (window_) SDL_DelEventWatch(watch_events, this);
+  // Without its X server, taking a window down waits for events that never
+  // come: what the window holds goes with the process.
+  if (display_lost()) return;
   if (shadow_) SDL_FreeSurface(shadow_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
