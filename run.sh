@@ -38,6 +38,22 @@ if [ "${1:-}" = "--web" ]; then
   tools/web/build-site.sh
   exec node tools/web/static_server.mjs build-web/site "$port"
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build --target stormharbour
+# The build says nothing unless it fails: then its output and its status.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build --target stormharbour
+}
+if build > "$log" 2>&1; then
+  status=0
+else
+  status=$?
+fi
+if [ "$status" -ne 0 ]; then
+  cat "$log" >&2
+  echo "stormharbour: the build failed (status $status); its output is above" >&2
+  exit "$status"
+fi
+rm -f "$log"
+trap - EXIT
 exec build/stormharbour "$@"

@@ -66,7 +66,8 @@ TEST(HeadlessCli, OneFramePrintsExactlyTheClosingText) {
 TEST(HeadlessCli, BadCommandLinesGetOneLineAndExitTwo) {
   for (const char* arguments : {"--bogus", "--headless", "--headless --frames 0", "--headless --frames x",
                                 "--headless --seconds", "--scale 99", "--video out.avi", "--opl bogus",
-                                "--midi ''", "--midi 128:", "--midi :0", "--midi 1:2:3"}) {
+                                "--midi ''", "--midi 128:", "--midi :0", "--midi 1:2:3",
+                                "--headless --frames 5 --screenshot shot.jpg", "--headless --frames 5 --screenshot png"}) {
     const Result r = run(arguments);
     EXPECT_EQ(r.exit_code, 2) << arguments;
     EXPECT_EQ(r.out, "") << arguments;
@@ -89,6 +90,17 @@ TEST(HeadlessCli, AnUnknownCoreOrTargetIsRefusedWithTheValidNames) {
     EXPECT_EQ(r.exit_code, 2) << c.arguments;
     EXPECT_EQ(r.err, c.error);
   }
+}
+
+// A short run's figures in milliseconds, with no share of a core that the
+// clock's steps would swamp; a longer one's with it.
+TEST(HeadlessCli, StatsOfShortAndLongerRunsAreSensible) {
+  const Result brief = run("--headless --frames 2 --stats");
+  EXPECT_NE(brief.err.find(" ms; processor time "), std::string::npos) << brief.err;
+  EXPECT_EQ(brief.err.find("% of a core"), std::string::npos) << brief.err;
+  EXPECT_EQ(brief.err.find("0.00 s"), std::string::npos) << brief.err;
+  const Result longer = run("--headless --frames 20000 --stats");
+  EXPECT_NE(longer.err.find("% of a core)"), std::string::npos) << longer.err;
 }
 
 TEST(HeadlessCli, HelpListsTheCoresAndTargetsAndTheirDefaults) {

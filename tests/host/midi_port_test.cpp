@@ -93,7 +93,8 @@ TEST(MidiPortCli, WithoutASequencerListAndNameAreOneLineAndTheRunGoesOn) {
   EXPECT_EQ(list.exit_code, 1);
   EXPECT_EQ(list.out, "");
   EXPECT_EQ(std::count(list.err.begin(), list.err.end(), '\n'), 1) << list.err;
-  EXPECT_NE(list.err.find("no ALSA sequencer"), std::string::npos) << list.err;
+  EXPECT_NE(list.err.find("no ALSA sequencer: /dev/snd/seq cannot be opened ("), std::string::npos) << list.err;
+  EXPECT_EQ(list.err.find("MidiOutAlsa"), std::string::npos) << "the library's own words: " << list.err;
   // A headless run opens the port when it renders sound: with --wav.
   const std::string wav = temp("midi_port") + ".wav";
   const CliRun named = run("--headless --frames 20 --midi 'Some Synth' --wav " + wav);

@@ -141,10 +141,12 @@ class Player : public ::testing::Test {
     unsigned width = 0, height = 0, most = 0;
     int header = 0;
     if (std::sscanf(ppm.c_str(), "P6 %u %u %u%n", &width, &height, &most, &header) != 3 || most != 255 ||
-        width != 640u * scale || height != 480u * scale || ppm.size() != header + 1 + 3ul * width * height) {
-      ADD_FAILURE() << "the window is not a " << 640 * scale << "x" << 480 * scale << " image: " << ppm.substr(0, 20);
+        width < 640u * scale || height < 480u * scale || ppm.size() != header + 1 + 3ul * width * height) {
+      ADD_FAILURE() << "the window is smaller than " << 640 * scale << "x" << 480 * scale << ": " << ppm.substr(0, 20);
       return 1;
     }
+    // A window larger than the picture (full screen) shows it in its middle.
+    const unsigned left = (width - 640u * scale) / 2, top = (height - 480u * scale) / 2;
     const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.data()) + header + 1;
     long drawn = 0, unshown = 0;
     for (unsigned y = 0; y < 480; ++y)
@@ -156,7 +158,7 @@ class Player : public ::testing::Test {
         bool shown = true;
         for (unsigned j = 0; j < static_cast<unsigned>(scale); ++j)
           for (unsigned i = 0; i < static_cast<unsigned>(scale); ++i) {
-            const uint8_t* at = rgb + 3 * ((y * scale + j) * width + x * scale + i);
+            const uint8_t* at = rgb + 3 * ((top + y * scale + j) * width + left + x * scale + i);
             shown &= (uint32_t{at[0]} << 16 | uint32_t{at[1]} << 8 | at[2]) == wanted;
           }
         if (!shown) ++unshown;
@@ -320,6 +322,29 @@ TEST_F(Player, AfterAnotherWindowCoveredItThePictureIsWholeAgain) {
     std::this_thread::sleep_for(300ms);  // the X server takes the window away
     EXPECT_TRUE(clock.pumped());
     EXPECT_EQ(unshown_share(clock, window, 1), 0.0);
+  });
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(code, 0);
+}
+
+// Without a window manager (as here) there is no full screen to go to: F11
+// and Alt+Enter leave the picture whole in its window (where one offers it,
+// the picture would stand whole in the middle of the screen).
+TEST_F(Player, FullScreenWithoutAWindowManagerKeepsThePictureWhole) {
+  host::Options options;
+  options.scale = 1;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  const int code = play(options, [&](ManualClock& clock, const std::string& window) {
+    frames(clock, 100);
+    for (const char* keys : {"F11", "F11", "alt+Return", "alt+Return"}) {
+      SCOPED_TRACE(keys);
+      key(window, keys);
+      EXPECT_TRUE(clock.pumped());
+      std::this_thread::sleep_for(300ms);  // the X server resizes the window
+      frames(clock, 5);
+      EXPECT_EQ(unshown_share(clock, window, 1), 0.0);
+    }
   });
   std::filesystem::current_path(previous);
   EXPECT_EQ(code, 0);

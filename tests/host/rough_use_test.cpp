@@ -376,7 +376,7 @@ const Case kCases[] = {
        put(folder / "my.sf2", "a sound font");
        const std::vector<std::vector<std::string>> clashes = {
            {"--midi-capture", "same", "--opl-capture", "./same"},
-           {"--screenshot", "x.gif", "--video", "./x.gif"},
+           {"--screenshot", "x.png", "--wav", "./x.png"},
            {"--soundfont", "my.sf2", "--wav", "my.sf2"},
            {"--soundfont", "my.sf2", "--dump-memory", "../run/my.sf2"},
        };

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -40,7 +42,21 @@ bool same_file(const NamedFile& a, const NamedFile& b) {
 
 }  // namespace
 
+namespace {
+
+bool ends_with_png(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".png";
+}
+
+}  // namespace
+
 std::string check_files(const Options& options, std::span<const OutputKind> kinds) {
+  // A screenshot is a PNG, and says so by its name.
+  if (!options.screenshot.empty() && !ends_with_png(options.screenshot))
+    return "--screenshot writes a PNG picture: give a name ending in .png, not '" + options.screenshot + "'";
   std::vector<NamedFile> outputs;
   auto output = [&outputs](const char* option, const std::string& path) {
     if (!path.empty()) outputs.push_back(named(option, path));

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "host/play/display_loss.h"
+#include "host/play/full_screen_support.h"
 #include "host/play/renderer_choice.h"
 
 namespace host {
@@ -181,6 +182,15 @@ int Window::watch_events(void* self, SDL_Event* event) {
 
 void Window::toggle_fullscreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A window started in full screen was made as large as the screen and
+  // can always leave it; into full screen only where the desktop offers it.
+  if (!full && !full_screen_offered(window_)) {
+    if (!said_no_full_screen_)
+      std::fprintf(stderr, "stormharbour: the desktop offers no full screen (no window manager that does it); "
+                           "the window stays as it is\n");
+    said_no_full_screen_ = true;
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

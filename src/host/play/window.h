@@ -42,6 +42,7 @@ class Window {
   // Without a renderer: the window's pixels, and where they are not 32-bit,
   // 32-bit pixels of the same size to convert from.
   bool on_surface_ = false;
+  bool said_no_full_screen_ = false;
   SDL_Surface* shadow_ = nullptr;
   PicturePainter painter_;
   std::atomic<bool> lost_{false};

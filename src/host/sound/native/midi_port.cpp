@@ -1,5 +1,13 @@
 #include "host/sound/native/midi_port.h"
 
+#include <cstring>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+#include <fcntl.h>
+
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
 
@@ -83,8 +91,13 @@ std::vector<MidiPortName> midi_output_ports(std::string& error) {
     auto out = sequencer();
     const unsigned count = out->getPortCount();
     for (unsigned i = 0; i < count; ++i) ports.push_back(split_port_name(out->getPortName(i)));
-  } catch (const RtMidiError& e) {
-    error = "no ALSA sequencer (" + one_line(e.getMessage()) + ")";
+  } catch (const RtMidiError&) {
+    // In the program's own words: what the device says.
+    const int fd = open("/dev/snd/seq", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int why = fd < 0 ? errno : 0;
+    if (fd >= 0) close(fd);
+    error = why != 0 ? std::string("no ALSA sequencer: /dev/snd/seq cannot be opened (") + std::strerror(why) + ")"
+                     : "no ALSA sequencer: /dev/snd/seq opens, but the sequencer does not answer";
   }
   return ports;
 }
