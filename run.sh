@@ -5,6 +5,21 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 
+# Runs a build step saying nothing unless it fails: then its output and
+# its status.
+quietly() {
+  local log status=0
+  log=$(mktemp)
+  "$@" > "$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "stormharbour: the build failed (status $status); its output is above" >&2
+    exit "$status"
+  fi
+  rm -f "$log"
+}
+
 # ./run.sh --web [--port N]: builds the web page and serves build-web/site
 # on 127.0.0.1 until Ctrl+C. The port is checked before the build.
 if [ "${1:-}" = "--web" ]; then
@@ -35,25 +50,11 @@ if [ "${1:-}" = "--web" ]; then
     EADDRINUSE) echo "stormharbour: port $port on 127.0.0.1 is in use; choose another with --port N" >&2; exit 1 ;;
     *) echo "stormharbour: cannot listen on 127.0.0.1:$port ($problem); choose another with --port N" >&2; exit 1 ;;
   esac
-  tools/web/build-site.sh
+  quietly tools/web/build-site.sh
   exec node tools/web/static_server.mjs build-web/site "$port"
 fi
-# The build says nothing unless it fails: then its output and its status.
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-build() {
+build_native() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build --target stormharbour
 }
-if build > "$log" 2>&1; then
-  status=0
-else
-  status=$?
-fi
-if [ "$status" -ne 0 ]; then
-  cat "$log" >&2
-  echo "stormharbour: the build failed (status $status); its output is above" >&2
-  exit "$status"
-fi
-rm -f "$log"
-trap - EXIT
+quietly build_native
 exec build/stormharbour "$@"

@@ -174,6 +174,19 @@ try {
     console.log(`?frames=3000: ${renderMs} ms, ${(60000 / renderMs).toFixed(0)} times real time`);
     await page.close();
   }
+  {
+    // A visitor who reads the page a while before clicking: what it loads
+    // before the click.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const client = await page.createCDPSession();
+    await client.send("Network.enable");
+    const wire = wireCounter(client);
+    await page.goto(`${base}/index.html`, { waitUntil: "networkidle0" });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    console.log(`a page left alone until it is idle: ${wire()} bytes on the wire before the click`);
+    await context.close();
+  }
   for (const network of networks) await visit(network);
 } finally {
   await browser.close();
