@@ -43,6 +43,9 @@ function inlined(name) {
   if (/^export\s+(default|\*)/m.test(text.replace(kList, "")) || /^export\s*\{/m.test(text.replace(kList, "")))
     throw new Error(`${name}: an export of another form than a declaration or one list`);
   if (/\bimport\.meta\b/.test(text)) throw new Error(`${name}: import.meta would name the joined file`);
+  // A joined module hands out its values once: a variable it exports would
+  // not follow its changes.
+  if (/^export\s+let\b/m.test(text)) throw new Error(`${name}: an exported let, which the joined file would copy`);
   const exported = [...text.matchAll(kExport)].map((match) => match[1]);
   if (listed) exported.push(...listed[1].split(",").map((item) => item.trim()).filter(Boolean));
   const body = text.replace(kList, "").replace(/^export\s+/gm, "");

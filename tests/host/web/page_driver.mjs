@@ -131,6 +131,8 @@ async function live(page, base, variant) {
     ticks: Number(document.body.dataset.ticks || 0),
     message: document.getElementById("message").textContent,
     gmJoinedMs: Number(document.body.dataset.gmJoinedMs || 0),
+    // What a screen reader finds of the typed texts.
+    textsHeading: document.querySelector("#texts h2")?.textContent ?? "",
   }));
   await page.keyboard.down("Shift");
   await page.keyboard.up("Shift");

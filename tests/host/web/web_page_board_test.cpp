@@ -116,6 +116,7 @@ TEST_F(WebPageBoard, ItsLiveRunWithSoundShowsTheNativeFrame) {
   ASSERT_GT(frame, 50) << result;
   expect_native_picture(page, "--board " + kOtherBoard + " --frames " + std::to_string(frame));
   EXPECT_NE(result.find("\"errors\": []"), std::string::npos) << result;
+  EXPECT_NE(result.find("\"textsHeading\": \"KAOS ZONE, (555) 12-345-678\""), std::string::npos) << result;
 }
 
 TEST_F(WebPageBoard, ABoardInTheLinkPlaysAsItsFileDoes) {

@@ -8,6 +8,8 @@ import { fetchBytes, fetchWithProgress } from "./fetch_bytes.js";
 import { sendKeysTo } from "./keys.js";
 import { LiveRun } from "./live_run.js";
 import { loadMachine } from "./machine.js";
+import { describeBoard } from "./board_texts.js";
+import { playedBoardFile } from "./page_board.js";
 import { draw, shownPicture, sizeScreen } from "./screen_canvas.js";
 
 const kRate = 44100;
@@ -43,7 +45,11 @@ function present() {
   if (due > 3) waiting.splice(0, due - 1);
   const next = due > 0 ? waiting.shift() : null;
   if (next) {
-    if (pictures++ === 0) document.body.dataset.firstPictureMs = (performance.now() - clickedAt).toFixed(1);
+    if (pictures++ === 0) {
+      document.body.dataset.firstPictureMs = (performance.now() - clickedAt).toFixed(1);
+      // Its texts for a screen reader, once the intro plays.
+      if (!document.getElementById("texts").childElementCount) describeBoard(playedBoardFile()).catch(() => {});
+    }
     document.body.dataset.pictures = String(pictures);
     draw(next.pixels, next.palette, next.frame);
     offerNow();

@@ -10,6 +10,10 @@ import { fetchAtMost, fetchBytes } from "./fetch_bytes.js";
 // A name, not a path: the file is beside the page.
 const kBoardName = /^[A-Za-z0-9][A-Za-z0-9_-]*(\.[A-Za-z0-9_-]+)*$/;
 
+// The file of the board the page plays, once read (null: the built-in one).
+let boardFile = null;
+export const playedBoardFile = () => boardFile;
+
 export class BoardFaults extends Error {
   constructor(faults) {
     super(`the board has ${faults.length === 1 ? "a fault" : `${faults.length} faults`}`);
@@ -36,6 +40,7 @@ export async function pageBoard(params) {
   const tools = await loadBoardTools(await fetchBytes("board.wasm"));
   const faults = tools.read(file, name);
   if (faults.length > 0) throw new BoardFaults(faults);
+  boardFile = file;
   return tools.block();
 }
 
