@@ -10,7 +10,6 @@
 #include "host/board/board_file.h"
 #include "host/board/dos_program.h"
 #include "host/board/site_writer.h"
-#include "board/text_codes.h"
 #include "host/capture/whole_file.h"
 
 namespace host {
@@ -67,7 +66,7 @@ std::optional<int> apply_board_options(const Options& options) {
   if (!options.make_site.empty()) {
     SiteBoard site;
     if (!options.board.empty()) site.file = board::write_board(reading.board);
-    site.title = board::text_characters(reading.board.name);
+    site.board = reading.board;
     site.dos_program = built;
     const std::string error = write_site(options.make_site, site);
     if (!error.empty()) return failed(error);

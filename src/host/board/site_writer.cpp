@@ -11,16 +11,18 @@
 #include <filesystem>
 #include <optional>
 
+#include "board/site_page.h"
+
 namespace host {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder this program wrote holds this file, so that it can be replaced
-// whole and no other folder ever is.
-constexpr const char* kMark = ".stormharbour-site";
-constexpr const char* kBoardFile = "board.board";
+// A folder this program wrote holds its mark (board/site_page.h), so that
+// it can be replaced whole and no other folder ever is.
+constexpr const char* kMark = board::kSiteMarkFile;
+constexpr const char* kBoardFile = board::kSiteBoardFile;
 
 // The page's files: beside the program in a build tree (build-web/site,
 // made by tools/web/build-site.sh), or where the package installs them
@@ -84,30 +86,6 @@ std::string write_file(const fs::path& path, const std::string& bytes) {
   return {};
 }
 
-std::string html_text(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '<') escaped += "&lt;";
-    else if (c == '>') escaped += "&gt;";
-    else if (c == '"') escaped += "&quot;";
-    else escaped += c;
-  }
-  return escaped;
-}
-
-// The intro's page, naming the board beside it and titled with its name.
-std::string board_page(std::string page, const std::string& title) {
-  const std::string body = "<body>";
-  const size_t at = page.find(body);
-  if (at != std::string::npos) page.replace(at, body.size(), "<body data-board=\"" + std::string(kBoardFile) + "\">");
-  const size_t open = page.find("<title>");
-  const size_t close = page.find("</title>");
-  if (open != std::string::npos && close != std::string::npos && close > open)
-    page.replace(open + 7, close - open - 7, html_text(title));
-  return page;
-}
-
 bool is_empty_folder(const fs::path& folder) {
   std::error_code error;
   return fs::is_empty(folder, error) && !error;
@@ -166,7 +144,7 @@ std::string write_site(const std::string& folder, const SiteBoard& board) {
     std::string bytes;
     error = read_file(entry.path(), bytes);
     if (error.empty()) {
-      if (name == "index.html" && !board.file.empty()) bytes = board_page(bytes, board.title);
+      if (name == "index.html" && !board.file.empty()) bytes = board::site_index_page(bytes, board.board);
       error = write_file(fresh / name, bytes);
     }
     if (!error.empty()) return give_up(error);
@@ -175,7 +153,7 @@ std::string write_site(const std::string& folder, const SiteBoard& board) {
   if (!board.file.empty()) error = write_file(fresh / kBoardFile, board.file);
   if (error.empty() && !board.dos_program.empty())
     error = write_file(fresh / "STORMHBR.COM", std::string(board.dos_program.begin(), board.dos_program.end()));
-  if (error.empty()) error = write_file(fresh / kMark, "written by stormharbour --make-site\n");
+  if (error.empty()) error = write_file(fresh / kMark, board::kSiteMarkText);
   if (!error.empty()) return give_up(error);
 
   // Into place in one step: the new folder, or the old one's exchange.

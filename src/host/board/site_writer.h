@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+
 namespace host {
 
 // Whether `folder` can take a site: new, empty, or one this program wrote
@@ -15,7 +17,7 @@ std::string check_site_folder(const std::string& folder);
 
 struct SiteBoard {
   std::string file;                 // the board file the page plays; empty: the built-in board
-  std::string title;                // the page's title: the board's name
+  board::Board board;               // the board of that file: the page's title
   std::vector<uint8_t> dos_program; // STORMHBR.COM for the kit, or empty
 };
 
