@@ -1,7 +1,8 @@
 // board.wasm: the page's boards, through the same board library as the
 // native commands: a board file read and checked, its block for the intro's
 // module, and the kit's files (the board in normal form, the DOS program,
-// the closing text). The page writes its bytes into an input slot and reads
+// the closing text, the site's page) and the places of the fields the
+// kit's form edits. The page writes its bytes into an input slot and reads
 // a result from the one output buffer. A module of its own, so that the
 // intro's page loads none of it for the built-in board.
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "board/board_writer.h"
 #include "board/closing_export.h"
 #include "board/com_writer.h"
+#include "board/site_page.h"
+#include "board/themes.h"
 
 #define WEB_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -33,6 +36,17 @@ int output(const std::vector<uint8_t>& bytes) {
   return static_cast<int>(g_output.size());
 }
 int output(const std::string& text) { return output(std::vector<uint8_t>(text.begin(), text.end())); }
+
+std::string place(const board::Where& where) { return std::to_string(where.line) + "\t" + std::to_string(where.column); }
+
+// "KEYWORD<tab>LINE<tab>COLUMN" of a statement, and for one with a text
+// "<tab>LINE<tab>COLUMN" of its opening quote; nothing for one not given.
+void field(std::string& out, const char* keyword, const board::Where& where) {
+  if (where.line != 0) out += std::string(keyword) + "\t" + place(where) + "\n";
+}
+void field(std::string& out, const char* keyword, const board::Where& where, const board::Text& text) {
+  if (where.line != 0) out += std::string(keyword) + "\t" + place(where) + "\t" + place(text.where) + "\n";
+}
 
 }  // namespace
 
@@ -107,6 +121,50 @@ WEB_EXPORT(web_board_com) int web_board_com() {
     return -1;
   }
   return output(com.bytes);
+}
+
+// Where the last board read gives its fields, whether or not it has
+// faults (the kit's form edits the file there), one a line in the file's
+// order of pages and their lines: board, logo, number, head, slogan,
+// theme, colour, font, closing, song, then page and line.
+WEB_EXPORT(web_board_fields) int web_board_fields() {
+  const board::Board& b = g_reading.board;
+  std::string out;
+  field(out, "board", b.name_where, b.name);
+  if (b.logo) field(out, "logo", b.logo_where, *b.logo);
+  field(out, "number", b.number_where, b.number);
+  field(out, "head", b.head_where);
+  for (const board::Slogan& slogan : b.slogans) field(out, "slogan", slogan.where, slogan.text);
+  field(out, "theme", b.theme_where);
+  for (const board::Colour& colour : b.colours) field(out, "colour", colour.where);
+  field(out, "font", b.font_where);
+  field(out, "closing", b.closing_where);
+  field(out, "song", b.song_where);
+  for (const board::Page& page : b.pages) {
+    field(out, "page", page.where);
+    for (const board::PageLine& line : page.lines) field(out, "line", line.where, line.text);
+  }
+  return output(out);
+}
+
+// The site's index.html (slot 2) made the last board's page, as
+// --make-site makes it.
+WEB_EXPORT(web_board_site_page) int web_board_site_page() {
+  if (g_block.empty()) return -1;
+  return output(board::site_index_page(input_text(2), g_reading.board));
+}
+
+// The names a board's site adds beside its page, one a line: the board
+// file, the site's mark, and then the mark's text.
+WEB_EXPORT(web_site_parts) int web_site_parts() {
+  return output(std::string(board::kSiteBoardFile) + "\n" + board::kSiteMarkFile + "\n" + board::kSiteMarkText);
+}
+
+// The palette themes, one a line: "NAME<tab>what it looks like".
+WEB_EXPORT(web_themes) int web_themes() {
+  std::string out;
+  for (const board::Theme& theme : board::themes()) out += std::string(theme.name) + "\t" + theme.description + "\n";
+  return output(out);
 }
 
 // The built-in board's file.

@@ -104,6 +104,9 @@ export async function loadMachine(wasm, hooks = {}) {
   const result = await WebAssembly.instantiate(wasm, { env, wasi_snapshot_preview1: wasi });
   exports = (result.instance || result).exports;
   exports._initialize();
+  // Where the C stack begins: a run left paused at a frame wait keeps its
+  // frames there, and a new run gives them up.
+  const stackBase = exports.stackSave();
   const screen = { width: exports.web_screen_width(), height: exports.web_screen_height() };
   const screenBytes = screen.width * screen.height;
   // A file the module made: a copy of its bytes.
@@ -119,7 +122,12 @@ export async function loadMachine(wasm, hooks = {}) {
       bytes(exports.web_block_area(), block.length).set(block);
       if (!exports.web_install_block()) throw new Error("the board's block did not go into the program");
     },
+    // Each call starts a new run (the kit restarts its preview so): a run
+    // paused or stopped before is left where it is, never resumed.
     configure({ live = false, frames = 0, key = false, sound = false, midi = true }) {
+      if (state !== "idle") exports.stackRestore(stackBase);
+      state = "idle";
+      stoppedFor = "";
       exports.web_configure(live ? 1 : 0, frames, key ? 1 : 0, sound ? 1 : 0, midi ? 1 : 0);
     },
     // Runs the foreground until it pauses (or starts it). Returns false once

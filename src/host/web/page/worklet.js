@@ -3,7 +3,9 @@
 // live_run.js). Pictures, the closing text and the end go to the page. The
 // General MIDI synthesizer joins later (gm_worklet.js brings its code, the
 // page its sound font), while the page holds the sound: it is made, told
-// what the messages so far set, and heard from the next note on.
+// what the messages so far set, and heard from the next note on. A
+// "restart" (the kit's preview, after an edit) starts a new run of the same
+// machine with another board's block; each picture says its run.
 import { LiveRun } from "./live_run.js";
 import { loadMachine } from "./machine.js";
 import { MidiState } from "./midi_state.js";
@@ -15,6 +17,7 @@ class IntroProcessor extends AudioWorkletProcessor {
     this.blocks = 0;
     this.synth = null;
     this.midi = new MidiState();
+    this.run = 0;
     this.port.onmessage = (event) => this.receive(event.data).catch((error) => this.post({ type: "error", text: String(error) }));
   }
 
@@ -24,13 +27,14 @@ class IntroProcessor extends AudioWorkletProcessor {
 
   async receive(message) {
     if (message.type === "start") {
+      this.run = message.run ?? 0;
       const machine = await loadMachine(message.wasm, {
         picture: (pixels, palette) => {
           const copy = pixels.slice();
           // The frame follows the tick of the block just rendered: it is
           // seen when the block's end is heard.
           const at = this.live ? currentTime + 128 / sampleRate : 0;
-          this.post({ type: "picture", pixels: copy, palette: palette.slice(), frame: machine.framesShown(), at }, [copy.buffer]);
+          this.post({ type: "picture", pixels: copy, palette: palette.slice(), frame: machine.framesShown(), at, run: this.run }, [copy.buffer]);
         },
         console: (text) => this.post({ type: "console", text }),
         stopped: (programEnded) => this.post({ type: "stopped", programEnded }),
@@ -58,6 +62,20 @@ class IntroProcessor extends AudioWorkletProcessor {
       for (const bytes of this.midi.replay()) synth.message(bytes);
       this.synth = synth;
       this.post({ type: "gm-joined" });
+    } else if (message.type === "restart" && this.live) {
+      const { machine } = this.live;
+      this.live = null;
+      // The notes of the run before end with it: all sound off and the
+      // controllers reset on every channel.
+      for (let channel = 0; this.synth && channel < 16; ++channel) {
+        this.synth.message(Uint8Array.of(0xb0 | channel, 120, 0));
+        this.synth.message(Uint8Array.of(0xb0 | channel, 121, 0));
+      }
+      this.midi.reset();
+      if (message.block) machine.installBlock(message.block);
+      this.run = message.run;
+      this.live = new LiveRun(machine);
+      this.live.start();
     } else if (message.type === "key" && this.live) {
       this.live.machine.pressCode(message.code, message.shift);
     }
