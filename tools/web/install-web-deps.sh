@@ -4,7 +4,7 @@
 # the tests), the General MIDI sound font and the console font, Node.js and
 # npm; Debian's adplug and zlib sources (for the Nuked OPL3 core and the PNG
 # writer, through a deb-src entry for the same archive) in build-web/adplug/
-# and build-web/zlib/; and the npm packages of
+# and build-web/zlib/; unzip (the kit's site test); and the npm packages of
 # tools/web/package-lock.json in build-web/npm/. Installs only what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-packages=(emscripten binaryen chromium timgm6mb-soundfont console-setup-linux dpkg-dev xz-utils)
+packages=(emscripten binaryen chromium timgm6mb-soundfont console-setup-linux dpkg-dev xz-utils unzip)
 command -v node > /dev/null || packages+=(nodejs)
 command -v npm > /dev/null || packages+=(npm)
 missing=()
