@@ -4,9 +4,10 @@
 // the browser at the end.
 //
 //   node kit_driver.mjs SITE_DIR NPM_DIR OUT_DIR edit QUERY EDITS.json
-//     opens kit.html?QUERY, makes the edits ({ edits: [...], atLeastFrame:
-//     N }), waits for the preview's run of the result to show frame N or
-//     later (with ?frames=N, that frame), and writes: board.txt (the editor's text), form.json
+//     opens kit.html?QUERY, turns the sound on (with sound: true), makes
+//     the edits ({ edits: [...], atLeastFrame: N, sound }), waits for the
+//     preview's run of the result to show frame N or later (with
+//     ?frames=N, that frame), and writes: board.txt (the editor's text), form.json
 //     (the form's values), preview.rgba (the canvas, 640 x 480 RGBA) with
 //     preview.json (its frame), every download made (download-ID files,
 //     the site's .zip after "Make the web site"), share-link.txt and
@@ -96,10 +97,21 @@ async function saveDownloads(page) {
 }
 
 async function editScenario(page, base, query, editsFile) {
-  const { edits, atLeastFrame } = JSON.parse(fs.readFileSync(editsFile, "utf8"));
+  const { edits, atLeastFrame, sound } = JSON.parse(fs.readFileSync(editsFile, "utf8"));
   await openKit(page, `${base}/kit.html?${query}`);
   const frames = Number(new URLSearchParams(query).get("frames") ?? 0);
   await previewSettled(page, frames);
+  if (sound) {
+    // The run with sound, in the audio worklet, before the edits.
+    const runs = Number(await page.$eval("#preview", (preview) => preview.dataset.runs));
+    await page.click("#preview-sound");
+    await page.waitForFunction(
+      (runs) => Number(document.getElementById("preview").dataset.runs) > runs && document.getElementById("preview-sound").textContent === "Sound off",
+      { timeout: kLimitMs },
+      runs,
+    );
+    await previewSettled(page, 0);
+  }
   for (const step of edits) await edit(page, step);
   await previewSettled(page, frames, atLeastFrame ?? 1);
   const shown = await page.evaluate(() => {
@@ -131,7 +143,8 @@ async function editScenario(page, base, query, editsFile) {
   }
   await page.click("#make-site");
   await page.waitForSelector("#download-site[href]", { timeout: kLimitMs });
-  return { downloads: await saveDownloads(page), preview: shown.preview };
+  const soundOn = (await page.$eval("#preview-sound", (button) => button.textContent)) === "Sound off";
+  return { downloads: await saveDownloads(page), preview: shown.preview, soundOn };
 }
 
 async function faultsShown(page, reads) {

@@ -156,9 +156,13 @@ TEST_F(WebPageKit, TypedChangesShowInThePreviewAsTheNativeProgramDrawsThem) {
   EXPECT_NE(form.find("\"field-page-0-line-0\": \"THE WORLD HQ OF OWLS\""), std::string::npos) << form;
 }
 
-TEST_F(WebPageKit, TheLivePreviewRestartsWithTheChangeFromItsFirstFrame) {
-  const std::string out =
-      edited("", R"({"atLeastFrame": 160, "edits": [{"in": "board-text", "select": "STORMHARBOUR", "type": "NIGHT OWL"}]})");
+class WebPageKitLive : public WebPageKit, public ::testing::WithParamInterface<bool> {};
+
+// Silent, on the page's clock; or with sound, in the audio worklet.
+TEST_P(WebPageKitLive, ThePreviewRestartsWithTheChangeFromItsFirstFrame) {
+  const bool sound = GetParam();
+  const std::string out = edited("", std::string(R"({"atLeastFrame": 160, "sound": )") + (sound ? "true" : "false") +
+                                         R"(, "edits": [{"in": "board-text", "select": "STORMHARBOUR", "type": "NIGHT OWL"}]})");
   const std::string board = out + "/board.txt";
   const std::string preview = read_text_file(out + "/preview.json");
   EXPECT_GE(number_after(preview, "runs"), 2) << preview;
@@ -174,7 +178,11 @@ TEST_F(WebPageKit, TheLivePreviewRestartsWithTheChangeFromItsFirstFrame) {
   const long still = std::strtol(result.c_str() + at + 9, nullptr, 10);
   EXPECT_GE(still, frame);
   expect_native_png(out + "/download-still", board, still);
+  EXPECT_NE(result.find(sound ? "\"soundOn\": true" : "\"soundOn\": false"), std::string::npos) << result;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sound, WebPageKitLive, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "WithSound" : "Silent"; });
 
 // Every change made in the form lands in the file, as the few characters
 // of its field (the comments and everything else stand), and an edit of the

@@ -157,6 +157,9 @@ export class Preview {
           else if (data.type === "error") reject(new Error(data.text));
         };
       });
+      // The run with sound is a run of its own, from frame 1.
+      this.runs += 1;
+      this.canvas.dataset.runs = String(this.runs);
       const run = this.runs;
       node.port.postMessage({ type: "start", wasm: module, block: this.block, soundFont, run }, soundFont ? [soundFont] : []);
       await ready;
