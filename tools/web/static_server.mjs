@@ -195,7 +195,9 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const [folder, port] = process.argv.slice(2);
   try {
     const server = await serveFolder(folder, Number(port));
-    console.log(`The intro is at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops the server)`);
+    const address = `http://127.0.0.1:${server.address().port}/`;
+    const kit = fs.existsSync(path.join(folder, "kit.html")) ? `, its board kit at ${address}kit.html` : "";
+    console.log(`The intro is at ${address}${kit} (Ctrl+C stops the server)`);
   } catch (error) {
     console.error(`stormharbour: cannot serve on 127.0.0.1:${port}: ${error.message}`);
     process.exit(1);

@@ -25,7 +25,9 @@
 // An edit is { in: ID, select: TEXT, type: TEXT } (TEXT selected in the
 // element's value, then typed over), { in: ID, type } (the whole value
 // typed over), { type } (typed where the focus is), { in: ID, choose:
-// VALUE } (a select), or { click: ID }.
+// VALUE } (a select), { click: ID } or { open: FILE } (opened as a board
+// file). With KIT_DRIVER_SCREENSHOT=F.png the edit scenario also saves the
+// page as the browser showed it then (docs/kit.png).
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
@@ -44,6 +46,7 @@ async function openKit(page, address) {
 }
 
 async function edit(page, step) {
+  if (step.open) return (await page.$("#open-file")).uploadFile(step.open);
   if (step.click) return page.click(`#${step.click}`);
   if (step.choose) return page.select(`#${step.in}`, step.choose);
   if (!step.in) return page.keyboard.type(step.type, { delay: 20 });
@@ -131,6 +134,11 @@ async function editScenario(page, base, query, editsFile) {
       embed: document.getElementById("embed-code").value,
     };
   });
+  if (process.env.KIT_DRIVER_SCREENSHOT) {
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: process.env.KIT_DRIVER_SCREENSHOT });
+  }
   write("preview.rgba", Buffer.from(shown.rgba, "base64"));
   write("preview.json", JSON.stringify(shown.preview, null, 1));
   write("board.txt", shown.text);
@@ -269,7 +277,7 @@ let page = null;
 try {
   fs.mkdirSync(out, { recursive: true });
   page = await browser.newPage();
-  await page.setViewport({ width: 1300, height: 1000 });
+  await page.setViewport({ width: 1300, height: Number(process.env.KIT_DRIVER_HEIGHT || 1000) });
   // The kit's own downloads start none on this machine's disk.
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "deny" });

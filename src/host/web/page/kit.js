@@ -28,6 +28,10 @@ const framesMode = params.has("frames");
 const frames = Number(params.get("frames"));
 
 const say = (text) => ($("kit-message").textContent = text);
+// What went wrong where nothing else says it (a file of the site missing).
+addEventListener("unhandledrejection", (event) => say(`The kit stopped: ${event.reason?.message ?? event.reason}`));
+addEventListener("error", (event) => say(`The kit stopped: ${event.message}`));
+document.body.dataset.settleMs = String(kSettleMs);
 
 const editor = $("board-text");
 const state = {
@@ -68,13 +72,17 @@ function shown(faults) {
   state.boardName = board.name?.quote ? quotedSpan(editor.value, board.name.quote).value : "";
   if (good) {
     const block = tools.block();
-    if (framesMode) showFrame(block);
-    else preview.restart(block, state.changedAt);
+    const run = framesMode ? showFrame(block) : preview.restart(block, state.changedAt);
+    run.catch((error) => say(`The preview stopped: ${error.message}`));
     offerBoardFiles(tools, program, fileNames(state.name, state.boardName));
     offerLinks(editor.value);
   } else {
+    // No link to a board that cannot play, nor to the one before it.
     withdrawBoardFiles();
+    state.link += 1;
     $("copy-link").disabled = true;
+    $("share-link").value = "";
+    $("embed-code").value = "";
   }
   for (const id of ["download-site", "download-still"]) {
     withdraw(id);

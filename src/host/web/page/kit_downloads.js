@@ -23,10 +23,11 @@ export function withdraw(id) {
   link.setAttribute("aria-disabled", "true");
 }
 
-// The names a board's files get: from the board file's name, and a DOS
-// 8.3 name from the board's own.
+// The names a board's files get: from the board file's name ("my" for a
+// link's board), and a DOS 8.3 name from the board's own.
 export function fileNames(fileName, boardName) {
-  const stem = fileName.replace(/\.board$/i, "").replace(/[^A-Za-z0-9_-]+/g, "-").replace(/^-+|-+$/g, "") || "my";
+  const file = /\.board$/i.test(fileName) ? fileName.slice(0, -6) : "";
+  const stem = file.replace(/[^A-Za-z0-9_-]+/g, "-").replace(/^-+|-+$/g, "") || "my";
   const dos = boardName.replace(/[^A-Za-z0-9]/g, "").slice(0, 8).toUpperCase() || "BOARD";
   return { stem, dos };
 }

@@ -84,8 +84,8 @@ export const replaceSpan = (span, replacement) => ({ start: span.start, end: spa
 
 // A new line after line `line` (0: before the first).
 export function insertLine(text, line, lineText) {
-  const at = line === 0 ? 0 : lineEnd(text, offsetOf(text, line, 1));
   if (line === 0) return { start: 0, end: 0, replacement: `${lineText}\n` };
+  const at = lineEnd(text, offsetOf(text, line, 1));
   return { start: at, end: at, replacement: `\n${lineText}` };
 }
 
