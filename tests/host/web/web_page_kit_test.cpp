@@ -179,6 +179,9 @@ TEST_P(WebPageKitLive, ThePreviewRestartsWithTheChangeFromItsFirstFrame) {
   EXPECT_GE(still, frame);
   expect_native_png(out + "/download-still", board, still);
   EXPECT_NE(result.find(sound ? "\"soundOn\": true" : "\"soundOn\": false"), std::string::npos) << result;
+  if (sound) {
+    EXPECT_NE(preview.find("\"sound\": \"fm and general midi\""), std::string::npos) << preview;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, WebPageKitLive, ::testing::Bool(),

@@ -8,7 +8,7 @@ const kPrefix = "board=1.";
 // A board file is at most 1 MiB (the native reader's limit); one that a
 // person writes packs to a few kilobytes.
 export const kLargestBoard = 1 << 20;
-export const kLongestFragment = 256 * 1024;
+const kLongestFragment = 256 * 1024;
 
 function toBase64Url(bytes) {
   let binary = "";

@@ -68,36 +68,7 @@ export async function loadBoardTools(wasm) {
       return output(size);
     },
     builtinBoard: () => kDecoder.decode(output(exports.web_board_builtin())),
-    // Where the last board read gives its fields, faults or not:
-    // [{ keyword, line, column, quote: { line, column } | null }] in the
-    // file's order (a page's lines after it).
-    fields() {
-      const found = [];
-      for (const row of kDecoder.decode(output(exports.web_board_fields())).split("\n")) {
-        if (!row) continue;
-        const [keyword, line, column, quoteLine, quoteColumn] = row.split("\t");
-        const quote = quoteLine && Number(quoteLine) > 0 ? { line: Number(quoteLine), column: Number(quoteColumn) } : null;
-        found.push({ keyword, line: Number(line), column: Number(column), quote });
-      }
-      return found;
-    },
-    // The site's index.html made the page of the last board read, as
-    // --make-site makes it.
-    sitePage(indexHtml) {
-      put(2, indexHtml);
-      return made(exports.web_board_site_page());
-    },
-    // The palette themes: [{ name, description }], the built-in one first.
-    themes: () =>
-      kDecoder
-        .decode(output(exports.web_themes()))
-        .split("\n")
-        .filter(Boolean)
-        .map((row) => ({ name: row.split("\t")[0], description: row.split("\t")[1] })),
-    // What a board's site adds beside its page: { boardFile, markFile, markText }.
-    siteParts() {
-      const [boardFile, markFile, ...mark] = kDecoder.decode(output(exports.web_site_parts())).split("\n");
-      return { boardFile, markFile, markText: mark.join("\n") };
-    },
+    // The module's own calls, for the kit's (kit_board.js).
+    module: { exports, put, output, made },
   };
 }

@@ -8,6 +8,7 @@
 import { boardInFragment, kLargestBoard } from "./board_link.js";
 import { loadBoardTools } from "./board_tools.js";
 import { fetchBytes } from "./fetch_bytes.js";
+import { kitBoardTools } from "./kit_board.js";
 import { fileNames, offer, offerBoardFiles, siteZip, withdraw, withdrawBoardFiles } from "./kit_downloads.js";
 import { applyEdit, showFaults } from "./kit_editor.js";
 import { groupFields, quotedSpan } from "./kit_fields.js";
@@ -50,7 +51,7 @@ const builtProgram = fetchBytes("STORMHBR.COM").then(
   (bytes) => new Uint8Array(bytes),
   () => null,
 );
-const tools = await loadBoardTools(await fetchBytes("board.wasm"));
+const tools = kitBoardTools(await loadBoardTools(await fetchBytes("board.wasm")));
 const preview = new Preview($("preview"), module, say);
 const form = new BoardForm(formEdit, tools.themes());
 const program = await builtProgram;

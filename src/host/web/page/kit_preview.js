@@ -4,14 +4,16 @@
 // runs in the audio worklet, as the intro page's does, and each picture is
 // shown when its sound is heard. The canvas says what it shows:
 // data-frame, data-runs (runs started), data-shown-run (the run of the
-// picture shown) and data-change-ms (from the change that started the run
-// to its first picture).
+// picture shown), data-change-ms (from the change that started the run
+// to its first picture) and, with sound, data-sound (what plays it).
 import { fetchBytes } from "./fetch_bytes.js";
 import { LiveRun } from "./live_run.js";
 import { loadMachine } from "./machine.js";
 
 const kRate = 44100;
-const kSoundFont = "TimGM6mb.sf2";
+const kSoundFont = "gm-instruments.sf2";
+const kWorklet = "intro_worklet.js";
+const kGmWorklet = "intro_gm_worklet.js";
 
 export class Preview {
   // `module`: the compiled intro.wasm (a promise of it).
@@ -132,8 +134,11 @@ export class Preview {
     return this.audio !== null;
   }
 
-  // The preview with sound, in the audio worklet; called from a click, so
-  // that the browser lets the context play.
+  // The preview with sound, in the audio worklet (intro_worklet.js, the
+  // intro page's); called from a click, so that the browser lets the
+  // context play. The General MIDI synthesizer (intro_gm_worklet.js and the
+  // sound font) joins before the sound starts, as making it takes the audio
+  // thread a while; without it the FM part plays alone.
   async startSound() {
     const context = new AudioContext({ sampleRate: kRate, latencyHint: "interactive" });
     const audio = { context, node: null, queue: [], ready: false };
@@ -141,19 +146,19 @@ export class Preview {
     if (this.silent) this.silent.live = null;
     try {
       if (context.sampleRate !== kRate) throw new Error(`the audio runs at ${context.sampleRate} Hz, not ${kRate}`);
-      const [soundFont, module] = await Promise.all([
-        fetchBytes(kSoundFont).catch(() => null),
-        this.module,
-        context.audioWorklet.addModule("worklet.js"),
-      ]);
-      if (!soundFont) this.say("No General MIDI sound font: the preview has the FM sound alone.");
+      const soundFontBytes = fetchBytes(kSoundFont);
+      soundFontBytes.catch(() => {});
+      const [module] = await Promise.all([this.module, context.audioWorklet.addModule(kWorklet)]);
       const node = new AudioWorkletNode(context, "intro", { numberOfInputs: 0, outputChannelCount: [2] });
       audio.node = node;
       node.connect(context.destination);
+      let joined = null;
       const ready = new Promise((resolve, reject) => {
         node.port.onmessage = ({ data }) => {
           if (data.type === "ready") resolve();
           else if (data.type === "picture" && data.run === this.runs) audio.queue.push(data);
+          else if (data.type === "gm-joined") joined?.resolve();
+          else if (data.type === "no-gm") joined?.reject(new Error(data.text));
           else if (data.type === "error") reject(new Error(data.text));
         };
       });
@@ -161,8 +166,20 @@ export class Preview {
       this.runs += 1;
       this.canvas.dataset.runs = String(this.runs);
       const run = this.runs;
-      node.port.postMessage({ type: "start", wasm: module, block: this.block, soundFont, run }, soundFont ? [soundFont] : []);
+      node.port.postMessage({ type: "start", wasm: module, block: this.block, midi: true, run });
       await ready;
+      try {
+        const soundFont = await soundFontBytes;
+        await context.audioWorklet.addModule(kGmWorklet);
+        await new Promise((resolve, reject) => {
+          joined = { resolve, reject };
+          node.port.postMessage({ type: "gm", soundFont }, [soundFont]);
+        });
+        this.canvas.dataset.sound = "fm and general midi";
+      } catch (error) {
+        this.canvas.dataset.sound = "fm";
+        this.say(`No General MIDI sound (${error.message}): the preview has the FM sound alone.`);
+      }
       audio.ready = true;
       this.drawnFrame = 0;
       this.changedAt = performance.now();
@@ -179,6 +196,7 @@ export class Preview {
     const audio = this.audio;
     if (!audio) return;
     this.audio = null;
+    delete this.canvas.dataset.sound;
     audio.context.close().catch(() => {});
     if (this.block) await this.restart(this.block);
   }

@@ -1,15 +1,20 @@
 // Sharing a board: the intro page's address with the board in its fragment
 // (board_link.js: compressed, never sent to a server), and the <iframe>
 // that embeds it at the page's own size: the 640 x 480 picture over its bar.
-import { boardFragment, kLongestFragment } from "./board_link.js";
+import { boardFragment, boardInFragment } from "./board_link.js";
 
 const kEmbedWidth = 640;
 const kEmbedHeight = 508;
 
-// The link, or null when the board is too large for one.
+// The link, or null when it is too long for the intro page: its board is
+// read back from it here as the page will read it.
 export async function shareLink(text) {
   const fragment = await boardFragment(text);
-  if (fragment.length > kLongestFragment) return null;
+  try {
+    await boardInFragment(fragment);
+  } catch {
+    return null;
+  }
   const url = new URL("index.html", location.href);
   url.hash = fragment;
   return url.href;
