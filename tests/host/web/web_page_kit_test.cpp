@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "board/board_reader.h"
 #include "board/closing_export.h"
 #include "board/utf8.h"
+#include "host/web/link_fragment.h"
 #include "host/web/web_page.h"
 #include "support/child_process.h"
 #include "support/png_image.h"
@@ -62,29 +62,6 @@ std::vector<std::string> files_in(const fs::path& folder) {
     if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), folder).string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// The raw-DEFLATE fragment board_link.js writes, for a hostile link.
-std::string link_fragment(const std::string& text) {
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
-  std::vector<unsigned char> packed(deflateBound(&stream, text.size()));
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = packed.data();
-  stream.avail_out = static_cast<uInt>(packed.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  packed.resize(stream.total_out);
-  deflateEnd(&stream);
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string encoded;
-  for (size_t i = 0; i < packed.size(); i += 3) {
-    const uint32_t n = packed[i] << 16 | (i + 1 < packed.size() ? packed[i + 1] << 8 : 0) |
-                       (i + 2 < packed.size() ? packed[i + 2] : 0);
-    const size_t digits = std::min<size_t>(4, packed.size() - i + 1);
-    for (size_t d = 0; d < digits; ++d) encoded += kDigits[(n >> (18 - 6 * d)) & 63];
-  }
-  return "board=1." + encoded;
 }
 
 class WebPageKit : public WebPage {
@@ -357,9 +334,9 @@ TEST_F(WebPageKit, HostileLinksRunNothingAndInjectNothing) {
       {"over-long", "board=1." + std::string(300000, 'A'), "too long"},
       {"not compressed", "board=1.AAAAAAAAAAAAAAAA", "not compressed data"},
       {"not base64url", "board=1.%3Cscript%3E", "base64url"},
-      {"a bomb", link_fragment(std::string(3 << 20, ' ')), "unpacks to more than 1,048,576"},
-      {"markup in its name", link_fragment(marked_name), "'<' is not in the font"},
-      {"markup in its closing text", link_fragment(marked_closing), nullptr},
+      {"a bomb", testing_support::link_fragment(std::string(3 << 20, ' ')), "unpacks to more than 1,048,576"},
+      {"markup in its name", testing_support::link_fragment(marked_name), "'<' is not in the font"},
+      {"markup in its closing text", testing_support::link_fragment(marked_closing), nullptr},
   };
   std::string list;
   for (const auto& hostile : cases) list += "kit.html#" + hostile.fragment + "\n";
