@@ -33,6 +33,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 
 import { serveFolder } from "../../../tools/web/static_server.mjs";
+import { launchChromium } from "./headless_chromium.mjs";
 
 const [siteArgument, npmDir, out, scenario, ...rest] = process.argv.slice(2);
 const site = path.resolve(siteArgument);
@@ -264,9 +265,7 @@ async function storageScenario(page, base) {
 }
 
 const server = await serveFolder(site);
-const args = ["--headless=new", "--mute-audio", "--no-first-run", "--disable-gpu"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", args, timeout: 30000 });
+const browser = await launchChromium(puppeteer);
 const timer = setTimeout(() => {
   console.error("kit_driver: out of time");
   process.exit(2);

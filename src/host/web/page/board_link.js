@@ -4,6 +4,8 @@
 // the size it unpacks to are all bounded before the board is read, and the
 // board is then read with every check a file gets.
 
+import { readStream } from "./fetch_bytes.js";
+
 const kPrefix = "board=1.";
 // A board file is at most 1 MiB (the native reader's limit); one that a
 // person writes packs to a few kilobytes.
@@ -29,33 +31,10 @@ function fromBase64Url(text) {
   return bytes;
 }
 
-async function collect(stream, most) {
-  const reader = stream.getReader();
-  const chunks = [];
-  let size = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    size += value.length;
-    if (size > most) {
-      await reader.cancel();
-      throw new Error(`the link's board unpacks to more than ${most.toLocaleString("en")} bytes`);
-    }
-    chunks.push(value);
-  }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
-  }
-  return bytes;
-}
-
 // The fragment ("board=1.…", without "#") for a board file's text.
 export async function boardFragment(text) {
   const packed = new Blob([new TextEncoder().encode(text)]).stream().pipeThrough(new CompressionStream("deflate-raw"));
-  return kPrefix + toBase64Url(await collect(packed, Infinity));
+  return kPrefix + toBase64Url(await readStream(packed));
 }
 
 // The board file's bytes in a fragment, null when the fragment carries
@@ -67,10 +46,14 @@ export async function boardInFragment(fragment) {
   if (!text.startsWith(kPrefix)) throw new Error("the link's board is in a form this page does not know");
   const packed = fromBase64Url(text.slice(kPrefix.length));
   // As a file's bytes: the reader says where any UTF-8 in them is broken.
+  let bytes;
   try {
-    return await collect(new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate-raw")), kLargestBoard);
-  } catch (error) {
-    if (/more than/.test(error.message)) throw error;
+    bytes = await readStream(new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate-raw")), {
+      most: kLargestBoard,
+    });
+  } catch {
     throw new Error("the link's board is not compressed data");
   }
+  if (!bytes) throw new Error(`the link's board unpacks to more than ${kLargestBoard.toLocaleString("en")} bytes`);
+  return bytes;
 }
