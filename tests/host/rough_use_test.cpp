@@ -669,6 +669,23 @@ const Case kCases[] = {
        EXPECT_TRUE(contains(r.err, "full.mkv") && !contains(r.err, ".part")) << r.err;
        EXPECT_TRUE(folder.names().empty()) << "a temporary was left";
      }},
+    // The captures stream to their files: an 11-hour run keeps within 100 MB
+    // of address space (it needs about 35), which captures held in memory
+    // (some 120 MB by then) would pass.
+    {"LongCapturesKeepWithinAMemoryLimit", false,
+     [](Folder& folder) {
+#if defined(__SANITIZE_ADDRESS__)
+       GTEST_SKIP() << "the address sanitizer's shadow memory needs more address space than any limit";
+#endif
+       const Outcome r = run(folder, {.args = {"--headless", "--seconds", "40000", "--midi-capture", "m.mid",
+                                               "--opl-capture", "o.dro", "--vgm-capture", "v.vgm"},
+                                      .prefix = {"prlimit", "--as=104857600", "--"}});
+       EXPECT_EQ(r.exit_code, 0) << r.err;
+       EXPECT_EQ(folder.names(), (std::set<std::string>{"m.mid", "o.dro", "v.vgm"}));
+       EXPECT_EQ(slurp(folder / "m.mid").substr(0, 4), "MThd");
+       EXPECT_EQ(slurp(folder / "o.dro").substr(0, 8), "DBRAWOPL");
+       EXPECT_GT(fs::file_size(folder / "m.mid"), 1000000u);
+     }},
     {"KilledVideoRunLeavesAtWorstItsOneTemporary", false,
      [](Folder& folder) {
        const Outcome r = run(folder, {{"--headless", "--frames", "100000000", "--video", "v.mp4"},

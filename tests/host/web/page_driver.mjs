@@ -147,7 +147,23 @@ async function live(page, base, variant) {
   fs.writeFileSync(path.join(out, "closing.txt"), text);
   await page.screenshot({ path: path.join(out, "closing.png") });
   const missingGlyphs = await page.evaluate(() => document.body.dataset.missingGlyphs);
-  return { ...before, pictureFrame: offered.frame, endedByShift, missingGlyphs, canvasHidden: await page.evaluate(() => document.getElementById("screen").hidden) };
+  const canvasHidden = await page.evaluate(() => document.getElementById("screen").hidden);
+  // After the end, the picture to save is the closing screen; "Play again"
+  // starts the intro anew.
+  const savesClosing = await page
+    .waitForFunction(() => document.getElementById("save-picture").dataset.frame === "closing", { timeout: 5000 })
+    .then(() => true, () => false);
+  let playedAgain = false;
+  if (await page.$("#play-again:not([hidden])")) {
+    await page.click("#play-again");
+    playedAgain = await page
+      .waitForFunction(
+        () => document.getElementById("text-screen").hidden && Number(document.body.dataset.pictures || 0) >= 20,
+        { timeout: 20000 },
+      )
+      .then(() => true, () => false);
+  }
+  return { ...before, savesClosing, playedAgain, pictureFrame: offered.frame, endedByShift, missingGlyphs, canvasHidden };
 }
 
 const server = await serveFolder(site);

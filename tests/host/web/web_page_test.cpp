@@ -154,6 +154,8 @@ TEST_P(WebPageLive, StartsWithAClickAndAKeyEndsIt) {
   EXPECT_EQ(read_text_file(page + "/closing.txt"), native("--frames 1 --midi none")) << result;
   EXPECT_NE(result.find("\"errors\": []"), std::string::npos) << result;
   EXPECT_NE(result.find("\"textsHeading\": \"STORMHARBOUR, (42) 31-608-295\""), std::string::npos) << result;
+  EXPECT_NE(result.find("\"savesClosing\": true"), std::string::npos) << result;
+  EXPECT_NE(result.find("\"playedAgain\": true"), std::string::npos) << result;
   EXPECT_NE(result.find(std::string("\"message\": \"") + live.message), std::string::npos) << result;
   if (*live.message == '\0') {
     EXPECT_NE(result.find("\"message\": \"\""), std::string::npos) << result;
