@@ -54,7 +54,7 @@ Wav parse_wav(const std::vector<uint8_t>& b) {
   if (at + data > b.size()) throw std::runtime_error("data chunk beyond the file");
   if (riff != at - 8 + data) throw std::runtime_error("RIFF size does not match the data chunk");
   Wav wav{channels, rate, std::vector<int16_t>(data / 2)};
-  std::memcpy(wav.samples.data(), &b[at], data / 2 * 2);
+  if (data >= 2) std::memcpy(wav.samples.data(), &b[at], data / 2 * 2);
   return wav;
 }
 
