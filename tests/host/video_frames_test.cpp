@@ -62,6 +62,29 @@ TEST(VideoFrames, AtTwiceTheSizeEachColourSampleIsItsPixelsOwn) {
   EXPECT_EQ(rgb[3 * (1280u * 3 + 5)], picture.palette[picture.pixels[640 + 2]][0]);
 }
 
+// A run of frames through one VideoFrames gives the planes each frame gives
+// alone: changed pixels at the edges of the runs it redraws, a colour
+// changed in the palette, and a picture after the RGB form of another.
+TEST(VideoFrames, EachFrameOfARunIsWhatItWouldBeAlone) {
+  VideoFrames run(2);
+  auto picture = checkerboard();
+  run.yuv420(picture);
+  std::vector<emulated::Picture> frames;
+  for (const size_t at : {size_t{0}, size_t{31}, size_t{32}, size_t{640 * 240 + 639}, size_t{640 * 480 - 1}}) {
+    picture.pixels[at] = static_cast<uint8_t>((picture.pixels[at] + 5) % 16);
+    frames.push_back(picture);
+  }
+  picture.palette[3] = {dac(63), dac(0), dac(63)};
+  frames.push_back(picture);
+  picture.pixels[7] = 15;
+  frames.push_back(picture);
+  for (size_t k = 0; k < frames.size(); ++k) {
+    if (k + 1 == frames.size()) run.rgb(checkerboard());
+    VideoFrames alone(2);
+    EXPECT_EQ(run.yuv420(frames[k]), alone.yuv420(frames[k])) << "frame " << k;
+  }
+}
+
 TEST(VideoFrames, AtAnOddSizeASeamsColourSampleIsTheMeanOfItsPixels) {
   const auto picture = checkerboard();
   VideoFrames frames(3);

@@ -39,9 +39,10 @@ struct ChildDescriptor {
 // on /dev/null, standard error into `messages`, and `descriptors` as given;
 // nothing else of this program's. It gets its own process group, so a
 // Ctrl+C at the terminal reaches only this program, which then ends the
-// child properly. Returns the child's pid, or -1.
+// child properly. `settings` ("NAME=value") are added to its environment,
+// in place of any of the same name. Returns the child's pid, or -1.
 pid_t spawn(const std::string& program, const std::vector<std::string>& args, std::FILE* messages,
-            const std::vector<ChildDescriptor>& descriptors);
+            const std::vector<ChildDescriptor>& descriptors, const std::vector<std::string>& settings = {});
 
 // Ends a child and everything it started.
 void stop_child(pid_t pid);

@@ -14,27 +14,37 @@ constexpr int kHeight = emulated::kScreenHeight;
 
 uint8_t to_byte(double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
-// A source row through a 16-entry table, each pixel repeated `Times` times.
+// Source pixels through a 16-entry table, each repeated `Times` times.
 // With the count known the copies are a few stores; a run-time count made
 // the compiler call memset for every pixel.
 template <int Times>
-void enlarge_row_by(const uint8_t* pixels, const uint8_t* table, uint8_t* out) {
-  for (int x = 0; x < kWidth; ++x, out += Times) {
+void enlarge_run_by(const uint8_t* pixels, int count, const uint8_t* table, uint8_t* out) {
+  for (int x = 0; x < count; ++x, out += Times) {
     const uint8_t value = table[pixels[x] & 0x0F];
     for (int copy = 0; copy < Times; ++copy) out[copy] = value;
   }
 }
 
-void enlarge_row(const uint8_t* pixels, const uint8_t* table, int times, uint8_t* out) {
+void enlarge_run(const uint8_t* pixels, int count, const uint8_t* table, int times, uint8_t* out) {
   switch (times) {
-    case 1: return enlarge_row_by<1>(pixels, table, out);
-    case 2: return enlarge_row_by<2>(pixels, table, out);
-    case 3: return enlarge_row_by<3>(pixels, table, out);
-    case 4: return enlarge_row_by<4>(pixels, table, out);
+    case 1: return enlarge_run_by<1>(pixels, count, table, out);
+    case 2: return enlarge_run_by<2>(pixels, count, table, out);
+    case 3: return enlarge_run_by<3>(pixels, count, table, out);
+    case 4: return enlarge_run_by<4>(pixels, count, table, out);
     default:
-      for (int x = 0; x < kWidth; ++x, out += times) std::memset(out, table[pixels[x] & 0x0F], times);
+      for (int x = 0; x < count; ++x, out += times) std::memset(out, table[pixels[x] & 0x0F], times);
   }
 }
+
+void enlarge_row(const uint8_t* pixels, const uint8_t* table, int times, uint8_t* out) {
+  enlarge_run(pixels, kWidth, table, times, out);
+}
+
+// From one frame to the next only the falling grains and the typed letters
+// change: at an even scale the planes of the frame before are kept, and a
+// run of pixels is drawn again only where it differs.
+constexpr int kRun = 32;
+static_assert(kWidth % kRun == 0);
 
 int worst_error(Yuv yuv, const std::array<uint8_t, 3>& rgb) {
   const auto back = decode_yuv(yuv);
@@ -81,6 +91,7 @@ const std::vector<uint8_t>& VideoFrames::yuv420(const emulated::Picture& picture
     palette_ = picture.palette;
     for (size_t i = 0; i < 16; ++i) yuv_[i] = nearest_yuv(palette_[i]);
     have_palette_ = true;
+    have_before_ = false;
   }
   const int w = width(), h = height();
   out_.resize(static_cast<size_t>(w) * h * 3 / 2);
@@ -89,28 +100,37 @@ const std::vector<uint8_t>& VideoFrames::yuv420(const emulated::Picture& picture
   uint8_t* v_plane = u_plane + static_cast<size_t>(w / 2) * (h / 2);
   uint8_t ys[16], us[16], vs[16];
   for (size_t i = 0; i < 16; ++i) ys[i] = yuv_[i].y, us[i] = yuv_[i].u, vs[i] = yuv_[i].v;
-  // One enlarged row for each source row, repeated.
-  for (int row = 0; row < kHeight; ++row) {
-    uint8_t* first = luma + static_cast<size_t>(row) * scale_ * w;
-    enlarge_row(&picture.pixels[static_cast<size_t>(row) * kWidth], ys, scale_, first);
-    for (int copy = 1; copy < scale_; ++copy) std::memcpy(first + static_cast<size_t>(copy) * w, first, w);
-  }
   const int cw = w / 2, ch = h / 2;
   if (scale_ % 2 == 0) {
     // Each colour sample lies inside one source pixel.
     const int per_pixel = scale_ / 2;
     for (int row = 0; row < kHeight; ++row) {
-      uint8_t* u_first = u_plane + static_cast<size_t>(row) * per_pixel * cw;
-      uint8_t* v_first = v_plane + static_cast<size_t>(row) * per_pixel * cw;
-      const uint8_t* pixels = &picture.pixels[static_cast<size_t>(row) * kWidth];
-      enlarge_row(pixels, us, per_pixel, u_first);
-      enlarge_row(pixels, vs, per_pixel, v_first);
-      for (int copy = 1; copy < per_pixel; ++copy) {
-        std::memcpy(u_first + static_cast<size_t>(copy) * cw, u_first, cw);
-        std::memcpy(v_first + static_cast<size_t>(copy) * cw, v_first, cw);
+      const size_t source = static_cast<size_t>(row) * kWidth;
+      for (int x = 0; x < kWidth; x += kRun) {
+        const uint8_t* pixels = &picture.pixels[source + x];
+        if (have_before_ && std::memcmp(pixels, &before_[source + x], kRun) == 0) continue;
+        uint8_t* first = luma + static_cast<size_t>(row) * scale_ * w + static_cast<size_t>(x) * scale_;
+        enlarge_run(pixels, kRun, ys, scale_, first);
+        for (int copy = 1; copy < scale_; ++copy) std::memcpy(first + static_cast<size_t>(copy) * w, first, kRun * scale_);
+        const size_t at = static_cast<size_t>(row) * per_pixel * cw + static_cast<size_t>(x) * per_pixel;
+        enlarge_run(pixels, kRun, us, per_pixel, u_plane + at);
+        enlarge_run(pixels, kRun, vs, per_pixel, v_plane + at);
+        for (int copy = 1; copy < per_pixel; ++copy) {
+          const size_t down = static_cast<size_t>(copy) * cw;
+          std::memcpy(u_plane + at + down, u_plane + at, kRun * per_pixel);
+          std::memcpy(v_plane + at + down, v_plane + at, kRun * per_pixel);
+        }
       }
     }
+    before_.assign(picture.pixels.begin(), picture.pixels.end());
+    have_before_ = true;
     return out_;
+  }
+  // One enlarged row for each source row, repeated.
+  for (int row = 0; row < kHeight; ++row) {
+    uint8_t* first = luma + static_cast<size_t>(row) * scale_ * w;
+    enlarge_row(&picture.pixels[static_cast<size_t>(row) * kWidth], ys, scale_, first);
+    for (int copy = 1; copy < scale_; ++copy) std::memcpy(first + static_cast<size_t>(copy) * w, first, w);
   }
   auto index = [&](int x, int y) {
     return picture.pixels[static_cast<size_t>(y / scale_) * kWidth + static_cast<size_t>(x / scale_)] & 0x0F;
@@ -132,6 +152,7 @@ const std::vector<uint8_t>& VideoFrames::yuv420(const emulated::Picture& picture
 }
 
 const std::vector<uint8_t>& VideoFrames::rgb(const emulated::Picture& picture) {
+  have_before_ = false;
   const int w = width(), h = height();
   const size_t row_bytes = static_cast<size_t>(w) * 3;
   out_.resize(row_bytes * h);

@@ -43,6 +43,9 @@ class VideoFrames {
   std::array<std::array<uint8_t, 3>, 16> palette_{};
   std::array<Yuv, 16> yuv_{};
   bool have_palette_ = false;
+  // The picture that out_ holds as YUV, for drawing only what changed.
+  std::vector<uint8_t> before_;
+  bool have_before_ = false;
   std::vector<uint8_t> out_;
 };
 

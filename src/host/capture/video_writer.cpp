@@ -29,6 +29,12 @@ constexpr auto kEndLimit = std::chrono::seconds(5);
 // protocol, whatever the name looks like.
 std::string file_url(const std::string& path) { return "file:" + path; }
 
+// ffmpeg takes every frame (1.8 MB and more) into a new buffer. With
+// glibc's own thresholds each was fresh memory from the kernel, cleared page
+// by page and given back; kept, the MP4 took about a tenth less time.
+const std::vector<std::string> kEncoderMemory = {"MALLOC_MMAP_THRESHOLD_=33554432",
+                                                 "MALLOC_TRIM_THRESHOLD_=268435456"};
+
 const std::vector<std::string> kQuiet = {"-nostdin", "-hide_banner", "-nostats", "-loglevel", "error", "-y"};
 
 std::vector<std::string> raw_frames_input(const char* pixel_format, int width, int height) {
@@ -190,7 +196,8 @@ void VideoWriter::start(const emulated::Picture& first) {
                                     "smpte170m", "-color_range", "tv", "-f", "matroska",
                                     file_url(picture_->temporary())};
   }
-  encoder_ = spawn(ffmpeg_, args, encoder_messages_, {{frames.read, kFramesFd}, {gif ? palette.read : -1, kPaletteFd}});
+  encoder_ = spawn(ffmpeg_, args, encoder_messages_, {{frames.read, kFramesFd}, {gif ? palette.read : -1, kPaletteFd}},
+                   kEncoderMemory);
   frames.close_read();
   palette.close_read();
   if (encoder_ < 0) {
