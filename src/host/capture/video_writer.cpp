@@ -117,12 +117,12 @@ VideoWriter::VideoWriter(std::string path, std::string ffmpeg, Format format, in
     : path_(std::move(path)),
       ffmpeg_(std::move(ffmpeg)),
       format_(format),
-      pictures_(scale),
+      pictures_{VideoFrames(scale), VideoFrames(scale)},
       part_(std::move(part)),
       picture_(std::move(picture)) {}
 
 VideoWriter::~VideoWriter() {
-  if (pipe_ >= 0) close(pipe_);
+  pipe_.reset();
   if (encoder_ > 0) stop_child(encoder_);
   if (encoder_messages_) std::fclose(encoder_messages_);
   remove_temporaries();
@@ -135,8 +135,7 @@ void VideoWriter::remove_temporaries() {
 
 void VideoWriter::fail(std::string error) {
   if (error_.empty()) error_ = std::move(error);
-  if (pipe_ >= 0) close(pipe_);
-  pipe_ = -1;
+  if (pipe_) pipe_->close();
 }
 
 void VideoWriter::start(const emulated::Picture& first) {
@@ -154,7 +153,7 @@ void VideoWriter::start(const emulated::Picture& first) {
     return fail(std::string("cannot make a pipe for ffmpeg: ") + std::strerror(why));
   }
   std::vector<std::string> args;
-  const int w = pictures_.width(), h = pictures_.height();
+  const int w = width(), h = height();
   if (gif) {
     // The palette is only 795 bytes: it fits the pipe before ffmpeg starts.
     const std::string image = palette_image(first.palette);
@@ -204,14 +203,14 @@ void VideoWriter::start(const emulated::Picture& first) {
     frames.close_write();
     return fail("cannot start " + ffmpeg_ + ": " + std::strerror(errno));
   }
-  pipe_ = frames.write;
   // Writes that wait on ffmpeg keep an eye on the clock (see write_all).
-  fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
+  fcntl(frames.write, F_SETFL, fcntl(frames.write, F_GETFL) | O_NONBLOCK);
   // Room for one whole frame lets ffmpeg encode while the next is computed.
   // Without the privilege to exceed it a pipe gets at most pipe-max-size
   // (1 MB by default): still far better than the 64 KB it starts with, which
   // made moving the frames alone take longer than encoding them.
-  if (fcntl(pipe_, F_SETPIPE_SZ, w * h * 3 + 4096) < 0) fcntl(pipe_, F_SETPIPE_SZ, largest_pipe());
+  if (fcntl(frames.write, F_SETPIPE_SZ, w * h * 3 + 4096) < 0) fcntl(frames.write, F_SETPIPE_SZ, largest_pipe());
+  pipe_ = std::make_unique<FramePipe>(frames.write);
 }
 
 void VideoWriter::add_frame(const emulated::Picture& picture) {
@@ -225,21 +224,23 @@ void VideoWriter::add_frame(const emulated::Picture& picture) {
 }
 
 void VideoWriter::write_frame(const emulated::Picture& picture) {
-  const std::vector<uint8_t>& frame =
-      format_ == Format::kEverywhere ? pictures_.yuv420(picture) : pictures_.rgb(picture);
-  if (!write_all(pipe_, frame.data(), frame.size())) {
-    if (errno == ETIMEDOUT) {
-      stop_child(encoder_);
-      encoder_ = -1;
-      return fail("ffmpeg took no frames after the stop signal, and was stopped");
-    }
-    fail("ffmpeg stopped taking frames");
+  VideoFrames& frames = pictures_[next_];
+  next_ = 1 - next_;
+  const std::vector<uint8_t>& frame = format_ == Format::kEverywhere ? frames.yuv420(picture) : frames.rgb(picture);
+  if (!pipe_->send(frame)) pipe_failed(pipe_->failure());
+}
+
+void VideoWriter::pipe_failed(int why) {
+  if (why == ETIMEDOUT) {
+    stop_child(encoder_);
+    encoder_ = -1;
+    return fail("ffmpeg took no frames after the stop signal, and was stopped");
   }
+  fail("ffmpeg stopped taking frames");
 }
 
 std::string VideoWriter::wait_for_encoder() {
-  if (pipe_ >= 0) close(pipe_);
-  pipe_ = -1;
+  if (pipe_ && !pipe_->close() && error_.empty()) pipe_failed(pipe_->failure());
   if (encoder_ < 0) return "";
   const std::string status = wait_status(encoder_, "ffmpeg", kEndLimit);
   encoder_ = -1;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "host/capture/frame_pipe.h"
 #include "host/capture/output_file.h"
 #include "host/capture/video_frames.h"
 #include "pc/emulated/vga.h"
@@ -59,8 +60,8 @@ class VideoWriter {
 
   long frames() const { return frames_; }
   bool is_gif() const { return format_ == Format::kGif; }
-  int width() const { return pictures_.width(); }
-  int height() const { return pictures_.height(); }
+  int width() const { return pictures_[0].width(); }
+  int height() const { return pictures_[0].height(); }
 
  private:
   enum class Format { kEverywhere, kLossless, kGif };
@@ -68,6 +69,7 @@ class VideoWriter {
               std::unique_ptr<OutputFile> picture);
   void start(const emulated::Picture& first);
   void write_frame(const emulated::Picture& picture);
+  void pipe_failed(int why);
   std::string wait_for_encoder();
   std::string add_sound(const std::string& wav_path);
   void fail(std::string error);
@@ -76,11 +78,13 @@ class VideoWriter {
   std::string path_;
   std::string ffmpeg_;
   Format format_;
-  VideoFrames pictures_;
+  // Two, taken in turn: one frame goes to ffmpeg while the next is made.
+  std::array<VideoFrames, 2> pictures_;
+  size_t next_ = 0;
   std::unique_ptr<OutputFile> part_;     // what becomes the file
   std::unique_ptr<OutputFile> picture_;  // with sound: the picture before the sound is added
   pid_t encoder_ = -1;
-  int pipe_ = -1;
+  std::unique_ptr<FramePipe> pipe_;
   std::FILE* encoder_messages_ = nullptr;
   std::array<std::array<uint8_t, 3>, 16> first_palette_{};
   long frames_ = 0;
