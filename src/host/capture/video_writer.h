@@ -1,6 +1,6 @@
 // A recording of the picture (and the sound) through the ffmpeg command-line
-// tool: one picture per frame, 50 frames a second, fed to ffmpeg as raw RGB
-// over a pipe while the intro runs.
+// tool: one picture per frame, 50 frames a second, fed to ffmpeg as raw
+// frames over a pipe (frame_pipe.h) while the intro runs.
 //
 // .mp4: a file every player takes: H.264 High profile in YUV 4:2:0, the
 // picture enlarged (twice by default) by repeating pixels so that each
