@@ -122,8 +122,10 @@ VideoWriter::VideoWriter(std::string path, std::string ffmpeg, Format format, in
       picture_(std::move(picture)) {}
 
 VideoWriter::~VideoWriter() {
-  pipe_.reset();
+  // ffmpeg first: a frame still being written then fails at once instead
+  // of waiting on a reader that may never come.
   if (encoder_ > 0) stop_child(encoder_);
+  pipe_.reset();
   if (encoder_messages_) std::fclose(encoder_messages_);
   remove_temporaries();
 }
