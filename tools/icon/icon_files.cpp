@@ -1,11 +1,11 @@
 #include "icon_files.h"
 
-#include <png.h>
-
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
+
+#include "png_file.h"
 
 namespace icon {
 
@@ -18,29 +18,9 @@ std::vector<Rgba> colour(const Art& art) {
 }
 
 void write_png(const std::vector<Rgba>& pixels, int size, const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) throw std::runtime_error("cannot write " + path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    throw std::runtime_error("cannot start libpng");
-  }
-  // Nothing with a destructor is made after setjmp, so a libpng error's
-  // longjmp skips none.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("libpng failed writing " + path);
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < size; ++y)
-    png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[static_cast<size_t>(y) * size]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+  contact_sheet::write_png_file(path, size, size, 4, [&](int y, uint8_t* row) {
+    std::memcpy(row, &pixels[static_cast<size_t>(y) * size], static_cast<size_t>(size) * 4);
+  });
 }
 
 void write_svg(const Art& art, const std::string& path) {
