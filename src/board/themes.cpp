@@ -1,5 +1,7 @@
 #include "board/themes.h"
 
+#include <string>
+
 namespace board {
 
 const std::array<Theme, 4>& themes() {
@@ -26,6 +28,14 @@ const Theme* find_theme(std::string_view name) {
   return nullptr;
 }
 
-std::string_view theme_names() { return "harbour, amber, ice or neon"; }
+std::string_view theme_names() {
+  static const std::string kNames = [] {
+    std::string names;
+    for (size_t i = 0; i < themes().size(); ++i)
+      names += std::string(i == 0 ? "" : i + 1 == themes().size() ? " or " : ", ") + themes()[i].name;
+    return names;
+  }();
+  return kNames;
+}
 
 }  // namespace board
