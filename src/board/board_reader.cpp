@@ -317,16 +317,22 @@ class Reader {
     }
   }
 
+  // Whether the words start with a text in double quotes; if not, `fault`
+  // is said where the text should be.
+  bool starts_with_text(const std::vector<Token>& words, const Where& where, const std::string& fault) {
+    if (!words.empty() && words.front().is_text) return true;
+    here(words.empty() ? where.column : words.front().column, fault);
+    return false;
+  }
+
   // One text of font characters alone: the name, the number, the logo.
   void read_plain_text(const std::vector<Token>& words, const Where& where, const char* keyword,
                        const std::string& what, Text& text, Where& seen) {
     if (!once(seen, where, keyword)) return;
-    if (words.empty() || !words.front().is_text) {
-      here(words.empty() ? where.column : words.front().column,
-           std::string(keyword) + " needs " + what + " in double quotes, like " + keyword + " \"" +
-               (std::string(keyword) == "number" ? "(555) 12-345-600" : "HARBOUR LIGHTS") + "\"");
+    if (!starts_with_text(words, where,
+                          std::string(keyword) + " needs " + what + " in double quotes, like " + keyword + " \"" +
+                              (std::string(keyword) == "number" ? "(555) 12-345-600" : "HARBOUR LIGHTS") + "\""))
       return;
-    }
     const Token& token = words.front();
     if (token.has_directive) here(token.directive_column, what + " takes no {wait} or {rule}");
     text = token.text;
@@ -405,11 +411,8 @@ class Reader {
                              std::to_string(board_.slogans[0].where.line) + ")");
       return;
     }
-    if (words.empty() || !words.front().is_text) {
-      here(words.empty() ? where.column : words.front().column,
-           "slogan needs its words in double quotes, like slogan \"THE BEST BOARD IN TOWN\"");
+    if (!starts_with_text(words, where, "slogan needs its words in double quotes, like slogan \"THE BEST BOARD IN TOWN\""))
       return;
-    }
     Slogan slogan;
     slogan.text = words.front().text;
     slogan.where = where;
@@ -534,11 +537,7 @@ class Reader {
       if (faults_.empty()) here(where.column, "a line belongs to a page: write a line 'page hold 4' above it");
       return;
     }
-    if (words.empty() || !words.front().is_text) {
-      here(words.empty() ? where.column : words.front().column,
-           "line needs its text in double quotes, like line \"OPEN 24 HOURS\"");
-      return;
-    }
+    if (!starts_with_text(words, where, "line needs its text in double quotes, like line \"OPEN 24 HOURS\"")) return;
     PageLine page_line;
     page_line.text = words.front().text;
     page_line.where = where;
